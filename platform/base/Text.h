@@ -1,0 +1,21 @@
+// Byte strings whose meaningful part is ASCII: extensions, keywords, header fields. Other bytes
+// pass through untouched, so a name need not be valid UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr char ToUpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string ToUpperAscii(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+/// Without the blanks and control characters at both ends.
+std::string_view Trimmed(std::string_view text);
+
+} // namespace platform

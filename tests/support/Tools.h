@@ -1,0 +1,21 @@
+// Runs the independent programs that check our output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct ToolResult {
+    int Status; ///< The exit status, or 128 plus the number of the signal that ended the program.
+    std::string Output;
+    std::string Errors;
+};
+
+/// Runs a program from the search path, without a shell, and waits for it.
+ToolResult TryTool(const std::vector<std::string>& arguments);
+
+/// Gives the standard output; throws, and so fails the test, when the program fails.
+std::string RunTool(const std::vector<std::string>& arguments);
+
+} // namespace support
