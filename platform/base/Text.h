@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +18,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 /// Without the blanks and control characters at both ends.
 std::string_view Trimmed(std::string_view text);
+
+/// One part more than there are separators, so empty parts are kept.
+std::vector<std::string_view> Split(std::string_view text, char separator);
 
 } // namespace platform
