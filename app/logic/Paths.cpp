@@ -1,0 +1,89 @@
+#include "app/logic/Paths.h"
+
+#include "app/logic/Strings.h"
+#include "app/logic/Unicode.h"
+#include "platform/base/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+bool IsDrive(std::string_view text)
+{
+    if (text.size() != 2 || text[1] != ':')
+        return false;
+    const char letter = platform::ToUpperAscii(text[0]);
+    return letter >= 'A' && letter <= 'Z';
+}
+
+bool IsValidFolderName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(R"(:?/>|\<*")") == std::string_view::npos;
+}
+
+QString ShortenFolderOnce(QString folder)
+{
+    const QString ellipsis = ".../";
+    if (folder == "/" || folder == ellipsis)
+        return {};
+    if (folder == '/' + ellipsis)
+        return ellipsis;
+
+    const QString root = folder.startsWith('/') ? "/" : "";
+    folder.remove(0, root.size());
+    if (folder.startsWith(ellipsis))
+        folder.remove(0, ellipsis.size());
+    return root + ellipsis + folder.mid(folder.indexOf('/') + 1);
+}
+
+} // namespace
+
+std::string FolderOf(const fs::path& path)
+{
+    return path.native().substr(0, path.native().rfind('/') + 1);
+}
+
+std::string FileNameOf(const fs::path& path)
+{
+    return path.native().substr(path.native().rfind('/') + 1);
+}
+
+std::string ExtensionOf(const fs::path& path)
+{
+    const std::string name = FileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+std::string BaseNameOf(const fs::path& path)
+{
+    return StringReplaceW(FileNameOf(path), ExtensionOf(path), "");
+}
+
+QString TypeOf(const fs::path& path)
+{
+    return ToQString(ExtensionOf(path)).mid(1).toUpper();
+}
+
+bool IsValidFolderPath(std::string_view text)
+{
+    const char separator = text.starts_with('/') ? '/' : '\\';
+    if (text.ends_with(separator))
+        text.remove_suffix(1);
+
+    const std::vector<std::string> parts = Explode({&separator, 1}, text);
+    const bool hasRoot = separator == '/' || IsDrive(parts.front());
+    return hasRoot && (parts.size() == 1 || IsValidFolderName(parts.back()));
+}
+
+QString ShortenPathToWidth(const QString& path, const TextWidth& textWidth, int width)
+{
+    QString folder = path.left(path.lastIndexOf('/') + 1);
+    const QString name = path.mid(folder.size());
+    while (!folder.isEmpty() && textWidth(folder + name) > width)
+        folder = ShortenFolderOnce(folder);
+    return folder + name;
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+// The parts of a path as the user's patterns see them. Unlike in `std::filesystem`, the extension
+// of ".jpg" is ".jpg" and a folder ends in its separator.
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+/// Up to and including the last "/".
+std::string FolderOf(const std::filesystem::path& path);
+/// After the last "/".
+std::string FileNameOf(const std::filesystem::path& path);
+/// From the last "." of the file name on, with the dot; empty when there is none.
+std::string ExtensionOf(const std::filesystem::path& path);
+/// The file name without any occurrence of its extension: "a" for "a.jpg.jpg".
+std::string BaseNameOf(const std::filesystem::path& path);
+/// The extension in upper case and without the dot, as the lists show it.
+QString TypeOf(const std::filesystem::path& path);
+
+/// Whether the text has the form of an absolute folder path, ours or one with a drive letter. The
+/// folder need not exist.
+bool IsValidFolderPath(std::string_view text);
+
+using TextWidth = std::function<int(const QString&)>;
+
+/// Replaces the leading folders by "...", one by one, until the path fits. The file name is never
+/// cut, so the result can still be too wide.
+QString ShortenPathToWidth(const QString& path, const TextWidth& textWidth, int width);
+
+} // namespace app

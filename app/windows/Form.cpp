@@ -1,0 +1,42 @@
+#include "app/windows/Form.h"
+
+namespace app {
+
+void Form::Sprache(Language language)
+{
+    language_ = language;
+    for (const Binding& binding : bindings_)
+        binding.Setter(Translated(binding.Content));
+}
+
+void Form::Bind(const Text& text, std::function<void(const QString&)> setter)
+{
+    setter(Translated(text));
+    bindings_.push_back({text, std::move(setter)});
+}
+
+void Form::SetTitle(const Text& title)
+{
+    Bind(title, [this](const QString& text) { window_.setWindowTitle(text); });
+}
+
+QMenu* Form::AddMenu(QWidget* parent, const QString& name, const Text& title)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(name);
+    Bind(title, [menu](const QString& text) { menu->setTitle(text); });
+    parent->addAction(menu->menuAction());
+    return menu;
+}
+
+QAction* Form::AddItem(QMenu* menu, const QString& name, const Text& caption, const QKeySequence& shortcut)
+{
+    auto* item = new QAction(menu);
+    item->setObjectName(name);
+    item->setShortcut(shortcut);
+    Bind(caption, [item](const QString& text) { item->setText(text); });
+    menu->addAction(item);
+    return item;
+}
+
+} // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/logic/Language.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+
+#include <functional>
+#include <vector>
+
+namespace app {
+
+inline constexpr Text ProgramTitle{"Skalora - Halvorn Media"};
+
+/// A plain area that groups controls. It is a class of its own because configurations store whether
+/// a panel is visible, and labels and lists are frames too.
+class Panel : public QFrame {
+public:
+    using QFrame::QFrame;
+};
+
+/// What all our windows share, whichever Qt window class they are: controls that have a name and a
+/// fixed order, and texts that follow the language.
+class Form {
+public:
+    virtual ~Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    /// Sets every text of the window ("Sprache" is German for language).
+    virtual void Sprache(Language language);
+
+    /// The controls in the order of their creation, which is the order of a configuration's keys.
+    const std::vector<QWidget*>& Components() const { return components_; }
+
+protected:
+    Form(QWidget& window, Language language) : window_(window), language_(language) {}
+
+    Language CurrentLanguage() const { return language_; }
+    QString Translated(const Text& text) const { return text.In(language_); }
+
+    /// Calls the setter now, and again whenever the language changes.
+    void Bind(const Text& text, std::function<void(const QString&)> setter);
+    void SetTitle(const Text& title);
+
+    template <class Control>
+    Control* Add(const QString& name)
+    {
+        auto* control = new Control(&window_);
+        control->setObjectName(name);
+        components_.push_back(control);
+        return control;
+    }
+
+    /// A button, label or group box with its caption.
+    template <class Control>
+    Control* Add(const QString& name, const Text& caption)
+    {
+        auto* control = Add<Control>(name);
+        Bind(caption, [control](const QString& text) {
+            if constexpr (requires { control->setTitle(text); })
+                control->setTitle(text);
+            else
+                control->setText(text);
+        });
+        return control;
+    }
+
+    /// Appends a menu to a menu bar or to another menu.
+    QMenu* AddMenu(QWidget* parent, const QString& name, const Text& title);
+    QAction* AddItem(QMenu* menu, const QString& name, const Text& caption,
+                     const QKeySequence& shortcut = {});
+
+private:
+    struct Binding {
+        Text Content;
+        std::function<void(const QString&)> Setter;
+    };
+
+    QWidget& window_;
+    Language language_;
+    std::vector<QWidget*> components_;
+    std::vector<Binding> bindings_;
+};
+
+} // namespace app
