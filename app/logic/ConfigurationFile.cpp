@@ -1,0 +1,146 @@
+#include "app/logic/ConfigurationFile.h"
+
+#include "app/logic/EncodedText.h"
+#include "app/logic/Numbers.h"
+#include "app/logic/Paths.h"
+#include "app/logic/Strings.h"
+#include "app/logic/Unicode.h"
+#include "platform/base/FileReplacement.h"
+#include "platform/base/Text.h"
+
+#include <fmt/core.h>
+
+#include <charconv>
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+/// Ours take about four kilobytes.
+constexpr std::int64_t LargestFile = 1 << 20;
+constexpr qsizetype LongestValue = 2047;
+
+constexpr std::string_view Utf16Mark = "\xFF\xFE";
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+std::string DecodeUtf16(platform::ByteView bytes)
+{
+    QString text;
+    for (; bytes.size() >= sizeof(char16_t); bytes = bytes.subspan(sizeof(char16_t)))
+        text += QChar(platform::LoadLE<char16_t>(bytes.data()));
+    // Half a character shows that the file was cut, so its last value is incomplete.
+    if (!bytes.empty())
+        text.truncate(text.lastIndexOf('\n') + 1);
+    return ToBytes(text);
+}
+
+std::string Decode(platform::ByteView content)
+{
+    if (std::ssize(content) > LargestFile)
+        throw ENoConfiguration("too large");
+    const std::string_view bytes = platform::AsText(content);
+    std::string text = bytes.starts_with(Utf16Mark)
+                           ? DecodeUtf16(content.subspan(Utf16Mark.size()))
+                           : std::string(bytes.substr(bytes.starts_with(Utf8Mark) ? Utf8Mark.size() : 0));
+    if (text.find('\0') != std::string::npos)
+        throw ENoConfiguration("not a text");
+    return text;
+}
+
+std::string_view Unquoted(std::string_view value)
+{
+    const bool quoted =
+        value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\'');
+    return quoted ? value.substr(1, value.size() - 2) : value;
+}
+
+std::optional<int> ParseDecimalOrHexadecimal(std::string_view text)
+{
+    if (!text.starts_with("0x") && !text.starts_with("0X"))
+        return ParseInteger(text);
+    constexpr int Hexadecimal = 16;
+    const char* end = text.data() + text.size();
+    std::uint32_t value = 0;
+    const std::from_chars_result result = std::from_chars(text.data() + 2, end, value, Hexadecimal);
+    if (result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+ConfigurationFile::ConfigurationFile(platform::ByteView content) : text_(Decode(content)) {}
+
+ConfigurationFile ConfigurationFile::Load(const fs::path& file)
+{
+    if (!fs::exists(file))
+        return {};
+    platform::FileStream stream(file, platform::FileStream::Mode::Read);
+    // One byte too many is enough to be refused.
+    platform::Bytes content(std::min(stream.Size(), LargestFile + 1));
+    content.resize(stream.Read(content));
+    try {
+        return ConfigurationFile(content);
+    } catch (const ENoConfiguration& error) {
+        throw ENoConfiguration(fmt::format("\"{}\" is not a configuration: {}", file.native(), error.what()));
+    }
+}
+
+ConfigurationFile ConfigurationFile::LoadForUpdate(const fs::path& file)
+{
+    try {
+        return Load(file);
+    } catch (const ENoConfiguration&) {
+        if (ExtensionOf(file) != ConfigurationExtension)
+            throw;
+        return {};
+    }
+}
+
+void ConfigurationFile::Save(const fs::path& file) const
+{
+    platform::ReplaceFile(file, Content());
+}
+
+platform::Bytes ConfigurationFile::Content() const
+{
+    return EncodeText(ToQString(text_.Text("\r\n")), CodePage::Utf16LE);
+}
+
+QString ConfigurationFile::ReadString(std::string_view section, std::string_view key,
+                                      const QString& fallback) const
+{
+    const std::optional<std::string> value = text_.Value(section, key);
+    return value ? ToQString(Unquoted(*value)).left(LongestValue) : fallback;
+}
+
+int ConfigurationFile::ReadInteger(std::string_view section, std::string_view key, int fallback) const
+{
+    return ParseDecimalOrHexadecimal(ToBytes(ReadString(section, key, {}))).value_or(fallback);
+}
+
+bool ConfigurationFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void ConfigurationFile::WriteString(std::string_view section, std::string_view key, const QString& value)
+{
+    std::string text = QuoteIniValue(ToBytes(value));
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    text_.SetValue(section, key, platform::Trimmed(text) == text ? text : '"' + text + '"');
+}
+
+void ConfigurationFile::WriteInteger(std::string_view section, std::string_view key, int value)
+{
+    text_.SetValue(section, key, std::to_string(value));
+}
+
+void ConfigurationFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteInteger(section, key, value ? 1 : 0);
+}
+
+} // namespace app
