@@ -22,4 +22,8 @@ constexpr bool OffersOkForAll(MessageKind kind)
            kind == MessageKind::speicherfehler || kind == MessageKind::konvertierfehler;
 }
 
+enum class MessageAnswer { Ok, OkForAll };
+
+enum class OverwriteAnswer { Yes, YesForAll, No, NoForAll, Cancel };
+
 } // namespace app

@@ -1,5 +1,9 @@
 #include "app/windows/Form.h"
 
+#include "platform/base/Checked.h"
+
+#include <algorithm>
+
 namespace app {
 
 void Form::Sprache(Language language)
@@ -18,6 +22,18 @@ void Form::Bind(const Text& text, std::function<void(const QString&)> setter)
 void Form::SetTitle(const Text& title)
 {
     Bind(title, [this](const QString& text) { window_.setWindowTitle(text); });
+}
+
+void Form::Include(const Form& page)
+{
+    components_.insert(components_.end(), page.components_.begin(), page.components_.end());
+}
+
+QWidget& Form::FindComponent(const QString& name) const
+{
+    const auto found = std::ranges::find(components_, name, &QWidget::objectName);
+    platform::Require(found != components_.end(), "the window has a control of that name");
+    return **found;
 }
 
 QMenu* Form::AddMenu(QWidget* parent, const QString& name, const Text& title)

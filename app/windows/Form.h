@@ -12,6 +12,8 @@
 namespace app {
 
 inline constexpr Text ProgramTitle{"Skalora - Halvorn Media"};
+/// For what belongs to no window in particular: the splash and the standard message boxes.
+inline constexpr const char* ApplicationTitle = "Skalora Pro - Halvorn Media";
 
 /// A plain area that groups controls. It is a class of its own because configurations store whether
 /// a panel is visible, and labels and lists are frames too.
@@ -34,10 +36,18 @@ public:
     /// The controls in the order of their creation, which is the order of a configuration's keys.
     const std::vector<QWidget*>& Components() const { return components_; }
 
+    /// The control of that name, which must exist and be of that class.
+    template <class Control>
+    Control& Find(const QString& name) const
+    {
+        return dynamic_cast<Control&>(FindComponent(name));
+    }
+
+    Language CurrentLanguage() const { return language_; }
+
 protected:
     Form(QWidget& window, Language language) : window_(window), language_(language) {}
 
-    Language CurrentLanguage() const { return language_; }
     QString Translated(const Text& text) const { return text.In(language_); }
 
     /// Calls the setter now, and again whenever the language changes.
@@ -67,6 +77,9 @@ protected:
         return control;
     }
 
+    /// Makes the controls of a page, which is a form of its own, count as this window's.
+    void Include(const Form& page);
+
     /// Appends a menu to a menu bar or to another menu.
     QMenu* AddMenu(QWidget* parent, const QString& name, const Text& title);
     QAction* AddItem(QMenu* menu, const QString& name, const Text& caption,
@@ -77,6 +90,8 @@ private:
         Text Content;
         std::function<void(const QString&)> Setter;
     };
+
+    QWidget& FindComponent(const QString& name) const;
 
     QWidget& window_;
     Language language_;

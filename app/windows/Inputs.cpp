@@ -1,0 +1,155 @@
+#include "app/windows/Inputs.h"
+
+#include "app/windows/Form.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+class Interceptor : public QObject {
+public:
+    Interceptor(QWidget& box, std::function<bool(QEvent&)> handler)
+        : QObject(&box), handler_(std::move(handler))
+    {
+        box.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*box*/, QEvent* event) override { return handler_(*event); }
+
+private:
+    std::function<bool(QEvent&)> handler_;
+};
+
+QString TypedText(const QEvent& event)
+{
+    if (event.type() == QEvent::InputMethod)
+        return static_cast<const QInputMethodEvent&>(event).commitString();
+    if (event.type() != QEvent::KeyPress)
+        return {};
+
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.key() == Qt::Key_Backspace)
+        return Backspace;
+    const bool isCommand = key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
+    const bool isPrintable = !key.text().isEmpty() && key.text().front().category() != QChar::Other_Control;
+    return isPrintable && !isCommand ? key.text() : QString();
+}
+
+} // namespace
+
+void Intercept(QWidget& box, std::function<bool(QEvent&)> handler)
+{
+    new Interceptor(box, std::move(handler));
+}
+
+void FilterTyping(QWidget& box, std::function<bool(QChar)> accepts)
+{
+    Intercept(box, [accepts = std::move(accepts)](const QEvent& event) {
+        return !std::ranges::all_of(TypedText(event), accepts);
+    });
+}
+
+void DropCharacters(QWidget& box, QStringView characters)
+{
+    FilterTyping(box, [dropped = characters.toString()](QChar typed) { return !dropped.contains(typed); });
+}
+
+bool IsDigitOrBackspace(QChar typed)
+{
+    return (typed >= '0' && typed <= '9') || typed == Backspace;
+}
+
+void SelectAllOnDoubleClick(QLineEdit& box)
+{
+    Intercept(box, [&box](const QEvent& event) {
+        if (event.type() != QEvent::MouseButtonDblClick)
+            return false;
+        box.selectAll();
+        return true;
+    });
+}
+
+void ShowNumbersOnly(QWidget* owner, Language language)
+{
+    constexpr Text NumbersOnly{"In diesem Feld sind nur Zahleneingaben erlaubt.",
+                               "In this box only numerical entries are allowed."};
+    QMessageBox::information(owner, ApplicationTitle, NumbersOnly.In(language));
+}
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(NoInsert);
+    setCompleter(nullptr);
+    setSizeAdjustPolicy(AdjustToContents);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { onChange_(); });
+    connect(this, &QComboBox::activated, this, &ComboBox::ItemChosen);
+}
+
+void ComboBox::SetItems(const QStringList& items)
+{
+    const QString text = currentText();
+    clear();
+    addItems(items);
+    setCurrentIndex(findText(text));
+    setEditText(text);
+}
+
+void ComboBox::SetItems(std::span<const Text> items, Language language)
+{
+    QStringList translated;
+    for (const Text& item : items)
+        translated.push_back(item.In(language));
+    SetItems(translated);
+}
+
+void ComboBox::TranslateText(std::span<const Keyword> keywords, Language language)
+{
+    const Language other = language == Language::German ? Language::English : Language::German;
+    QString text = currentText();
+    for (const Keyword& keyword : keywords) {
+        const QString from = keyword.Spelling.In(other);
+        const QString to = keyword.Spelling.In(language);
+        if (!keyword.FirstOnly)
+            text.replace(from, to);
+        else if (const qsizetype start = text.indexOf(from); start >= 0)
+            text.replace(start, from.size(), to);
+    }
+    setEditText(text);
+}
+
+void ComboBox::ItemChosen(int index)
+{
+    if (lastItemIsCustom_ && index == count() - 1) {
+        setCurrentIndex(-1);
+        clearEditText();
+        setFocus();
+    } else {
+        onChange_();
+    }
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+
+    // The box's own list and a message box take the focus too, but the user comes back from them.
+    const bool isLeft =
+        event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    if (isLeft && fallback_ && currentText().isEmpty()) {
+        setEditText(fallback_());
+        onChange_();
+    }
+}
+
+FolderEdit::FolderEdit(QWidget* parent) : QLineEdit(parent)
+{
+    DropCharacters(*this, NotInFolders);
+    SelectAllOnDoubleClick(*this);
+}
+
+} // namespace app

@@ -1,0 +1,39 @@
+// Arranging controls, and windows on the screen.
+#pragma once
+
+#include <QBoxLayout>
+#include <QWidget>
+
+#include <initializer_list>
+#include <variant>
+
+namespace app {
+
+/// The room that is left over in a row or a column.
+struct Stretch {};
+
+using LayoutItem = std::variant<QWidget*, QLayout*, Stretch>;
+
+/// Both are without margins when they are nested; the parent that takes them owns them.
+QHBoxLayout* Row(std::initializer_list<LayoutItem> items);
+QVBoxLayout* Column(std::initializer_list<LayoutItem> items);
+
+QLayout* WithoutMargins(QLayout* layout);
+/// Sets off what belongs to the radio button or check box above it.
+QLayout* Indented(const LayoutItem& item);
+
+/// Gives the window the content, and at least that size; it is larger when its texts need more.
+/// The Tab key follows the layout, not the order of creation, which configurations dictate.
+void SetContent(QWidget& window, QLayout* content, QSize leastSize);
+/// The same for a window that the user cannot resize.
+void SetFixedContent(QWidget& window, QLayout* content, QSize leastSize);
+
+void CenterOnScreen(QWidget& window);
+void CenterOnWindow(QWidget& window, const QWidget& other);
+/// Shows a window that is not modal, or brings it forward when it is open already.
+void ShowInFront(QWidget& window);
+
+/// Makes the panel a shade darker than a button's face.
+void Shade(QWidget& panel);
+
+} // namespace app

@@ -1,0 +1,94 @@
+#include "app/windows/NoticeWindow.h"
+
+#include "app/logic/Paths.h"
+
+#include <QEvent>
+#include <QIcon>
+
+namespace app {
+namespace {
+
+constexpr QSize WindowSize(481, 220);
+constexpr int SymbolSize = 48;
+constexpr int Gap = 14;
+
+} // namespace
+
+NoticeWindow::NoticeWindow(QWidget& mainWindow, Language language)
+    : QDialog(&mainWindow,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      Form(*this, language)
+{
+    SetTitle(ProgramTitle);
+
+    QFont titleFont = font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
+    titleFont.setBold(true);
+    Label1->setFont(titleFont);
+    Label1->setContentsMargins(0, Gap / 2, 0, Gap / 2);
+    // A file may be called "<b>.jpg".
+    Label3->setTextFormat(Qt::PlainText);
+}
+
+void NoticeWindow::Arrange(const QString& symbol, std::initializer_list<LayoutItem> lines, QLayout* buttons)
+{
+    auto* picture = Add<QLabel>("Image1");
+    picture->setPixmap(QIcon(symbol).pixmap(SymbolSize));
+    picture->setAlignment(Qt::AlignTop);
+    picture->setContentsMargins(Gap / 2, Gap / 2, 0, 0);
+
+    auto* rule = Add<QFrame>("Bevel1");
+    rule->setFrameStyle(QFrame::VLine | QFrame::Plain);
+    rule->setForegroundRole(QPalette::Mid);
+
+    QLayout* texts = Column({Label1, Label2, Label3, Column(lines), Stretch(), Row({Stretch(), buttons})});
+    texts->setSpacing(Gap / 2);
+    QHBoxLayout* content = Row({picture, rule, texts});
+    content->setSpacing(Gap);
+    content->setStretchFactor(texts, 1);
+    SetFixedContent(*this, content, WindowSize);
+}
+
+QPushButton* NoticeWindow::AddAnswer(const QString& name, const Text& caption, int answer)
+{
+    auto* button = Add<QPushButton>(name, caption);
+    connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
+    return button;
+}
+
+void NoticeWindow::ShowPath(const QString& path, const QString& quote)
+{
+    Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout()->activate();
+
+    const QFontMetrics metrics = Label3->fontMetrics();
+    const auto textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const int room = Label3->width() - 2 * textWidth(quote);
+    const QString shortened = ShortenPathToWidth(path, textWidth, room);
+    // Even the bare name can be too long.
+    Label3->setText(quote + metrics.elidedText(shortened, Qt::ElideMiddle, room + 1) + quote);
+}
+
+void NoticeWindow::ShowSentence(const QString& sentence)
+{
+    Label3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Label3->setText(sentence);
+}
+
+int NoticeWindow::Ask(QPushButton& focused)
+{
+    // A long operation disables the main window, and with it the windows that it owns.
+    setEnabled(true);
+    focused.setDefault(true);
+    focused.setFocus();
+    return exec();
+}
+
+bool NoticeWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        CenterOnWindow(*this, *parentWidget());
+    return QDialog::event(event);
+}
+
+} // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/windows/Form.h"
+#include "app/windows/Inputs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace app {
+
+/// The main window's second page, `ts_skalieren`: the five size modes.
+class SizePage : public QWidget, public Form {
+public:
+    SizePage(Language language, std::function<void()> showOptions);
+
+    void Sprache(Language language) override;
+
+    /// Shows the panel of the chosen mode and hides the others.
+    void rb_pixelClick();
+    /// With the proportions kept, one percentage stands for both.
+    void act_propprozentClick();
+
+private:
+    void ArrangePresets();
+    void ArrangeCustomSize();
+    void ArrangePercentages();
+    void ArrangeFactor();
+    void ArrangeFileSize();
+    void ArrangeModes();
+    QLayout* OptionsColumn(const QString& label, QCheckBox* keepProportions, const QString& button);
+    void SetUpNumberBox(ComboBox& box, const QString& initial);
+    void CouplePercentages(ComboBox& from, ComboBox& to);
+
+    static constexpr Text KeepProportions{"Proportionen beibehalten", "Retain Proportions"};
+    static constexpr Text Width{"Breite:", "Width:"};
+    static constexpr Text Height{"Höhe:", "Height:"};
+
+    std::function<void()> showOptions_;
+
+    QRadioButton* rb_pixel =
+        Add<QRadioButton>("rb_pixel", {"Auf bestimmte Größe in Pixeln skalieren", "Resize to Pixel Size"});
+    QRadioButton* rb_prozent = Add<QRadioButton>("rb_prozent", {"Prozentual skalieren", "Percentage Scale"});
+    QRadioButton* rb_filesize =
+        Add<QRadioButton>("rb_filesize", {"Auf bestimmte Dateigröße skalieren", "Resize to File Size"});
+    Panel* pa_pixel = Add<Panel>("pa_pixel");
+    QRadioButton* act_size240x320 = Add<QRadioButton>("act_size240x320", {"240 x 320"});
+    QRadioButton* act_size640x480 = Add<QRadioButton>("act_size640x480", {"640 x 480"});
+    QRadioButton* act_size800x600 = Add<QRadioButton>("act_size800x600", {"800 x 600"});
+    QRadioButton* act_size1024x768 = Add<QRadioButton>("act_size1024x768", {"1024 x 768"});
+    QCheckBox* act_sizeprop = Add<QCheckBox>("act_sizeprop", KeepProportions);
+    Panel* pa_prozent = Add<Panel>("pa_prozent");
+    QLabel* Label6 = Add<QLabel>("Label6", Width);
+    QLabel* Label14 = Add<QLabel>("Label14", Height);
+    ComboBox* act_sizeprozent_x = Add<ComboBox>("act_sizeprozent_x");
+    ComboBox* act_sizeprozent_y = Add<ComboBox>("act_sizeprozent_y");
+    QCheckBox* act_propprozent = Add<QCheckBox>("act_propprozent", KeepProportions);
+    Panel* pa_filesize = Add<Panel>("pa_filesize");
+    QLineEdit* ed_filesize = Add<QLineEdit>("ed_filesize");
+    QRadioButton* rb_benutzer = Add<QRadioButton>(
+        "rb_benutzer", {"Auf benutzerdefinierte Größe in Pixeln skalieren", "Resize to Custom Pixel Size"});
+    Panel* pa_benutzer = Add<Panel>("pa_benutzer");
+    ComboBox* act_sizebenutzer_x = Add<ComboBox>("act_sizebenutzer_x");
+    ComboBox* act_sizebenutzer_y = Add<ComboBox>("act_sizebenutzer_y");
+    QCheckBox* act_propbenutzer_prop = Add<QCheckBox>("act_propbenutzer_prop", KeepProportions);
+    QRadioButton* rb_faktor =
+        Add<QRadioButton>("rb_faktor", {"Faktor/Verhältnis-Skalierung", "Factor/Ratio-Scaling"});
+    Panel* pa_faktor = Add<Panel>("pa_faktor");
+    QLineEdit* ed_faktor = Add<QLineEdit>("ed_faktor");
+
+    /// From top to bottom.
+    const std::vector<std::pair<QRadioButton*, Panel*>> modes_ = {
+        {rb_pixel, pa_pixel},   {rb_benutzer, pa_benutzer}, {rb_prozent, pa_prozent},
+        {rb_faktor, pa_faktor}, {rb_filesize, pa_filesize},
+    };
+};
+
+} // namespace app

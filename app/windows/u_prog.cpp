@@ -1,0 +1,164 @@
+#include "app/windows/u_prog.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+#include <QTabBar>
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+constexpr QSize SizeAtStart(510, 472);
+constexpr QSize LeastSize(500, 350);
+/// A screen that has less than this to spare gets the window maximized.
+constexpr QSize RoomAroundWindow(50, 50);
+
+constexpr Text PageTitles[] = {
+    {"1. Bilder auswählen", "1. Select Images"},
+    {"2. Größe wählen", "2. Choose Size"},
+    {"3. Speichern", "3. Save"},
+};
+constexpr Text TextBilderSpeichern{"Bilder Speichern", "Save Images"};
+constexpr Text TextWeiter{"Weiter >>", "Forward >>"};
+
+// All colours come from the palette, so that a dark theme stays readable.
+constexpr auto FlatTabs = R"(
+    QTabBar::tab { padding: 7px 16px; margin: 0 4px 10px 0; border-radius: 5px; }
+    QTabBar::tab:hover { background: palette(midlight); }
+    QTabBar::tab:selected { background: palette(highlight); color: palette(highlighted-text); }
+)";
+
+} // namespace
+
+Tprog::Tprog(Tstart& start, std::vector<fs::path> parameters)
+    : Form(*this, start.ChosenLanguage()), start_(start), parameters_(std::move(parameters))
+{
+    setObjectName("prog");
+    SetTitle(ProgramTitle);
+    Arrange();
+    AddMenus();
+    SpracheProg(CurrentLanguage());
+
+    connect(pc_main, &QTabWidget::currentChanged, this, &Tprog::UpdateForwardButton);
+    connect(durchfuehren, &QPushButton::clicked, this, &Tprog::durchfuehrenClick);
+    AcceptDroppedFiles(*this, [this](const auto& paths) { ts_bilder->StartIntake().AddDropped(paths); });
+
+    // The size is meant for a font whose digits are six pixels wide.
+    resize(SizeAtStart * std::max(fontMetrics().horizontalAdvance('0') / 6.0, 1.0));
+    CenterOnScreen(*this);
+}
+
+void Tprog::sprachealles()
+{
+    const Language language = start_.ChosenLanguage();
+    SpracheProg(language);
+    for (Form* window :
+         std::initializer_list<Form*>{&start_, overwriteQuestion_, progress_, filter_, message_, options_})
+        window->Sprache(language);
+}
+
+MessageAnswer Tprog::meldungzeigen(MessageKind kind, const QString& value)
+{
+    return message_->Show(kind, value);
+}
+
+void Tprog::TakeParameters(const std::vector<fs::path>& parameters)
+{
+    ts_bilder->StartIntake().AddParameters(parameters);
+}
+
+void Tprog::MaximizeAtNextActivation()
+{
+    maximizeAtActivation_ = !isActiveWindow();
+    if (isActiveWindow())
+        showMaximized();
+}
+
+void Tprog::showEvent(QShowEvent* /*event*/)
+{
+    // Searching a folder takes a while, and the window should be there to be seen meanwhile.
+    if (!std::exchange(wasShown_, true))
+        QTimer::singleShot(0, this, &Tprog::FormShow);
+}
+
+void Tprog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && maximizeAtActivation_)
+        MaximizeAtNextActivation();
+    QWidget::changeEvent(event);
+}
+
+void Tprog::closeEvent(QCloseEvent* event)
+{
+    // Being disabled does not keep the window manager from asking.
+    event->setAccepted(!progress_->IsRunning());
+    if (event->isAccepted())
+        start_.close();
+}
+
+void Tprog::Arrange()
+{
+    pc_main->setDocumentMode(true);
+    pc_main->setUsesScrollButtons(false);
+    pc_main->tabBar()->setDrawBase(false);
+    pc_main->tabBar()->setStyleSheet(FlatTabs);
+    pc_main->addTab(ts_bilder, {});
+    pc_main->addTab(ts_skalieren, {});
+    pc_main->addTab(ts_speichern, {});
+    for (const Form* page : std::initializer_list<const Form*>{ts_bilder, ts_skalieren, ts_speichern})
+        Include(*page);
+
+    QFont bold = durchfuehren->font();
+    bold.setBold(true);
+    durchfuehren->setFont(bold);
+    // It keeps its size when its caption changes with the page.
+    const QSize longestCaption = durchfuehren->fontMetrics().size(0, TextBilderSpeichern.German);
+    durchfuehren->setMinimumSize(longestCaption.grownBy({20, 9, 20, 9}));
+    auto* bottom = Add<Panel>("Panel12");
+    bottom->setLayout(WithoutMargins(Row({laspenden, Stretch(), durchfuehren})));
+
+    SetContent(*this, Column({pc_main, bottom}), LeastSize);
+    layout()->setMenuBar(menu);
+}
+
+void Tprog::FormShow()
+{
+    TakeParameters(parameters_);
+
+    const QSize spare = screen()->size() - size() - RoomAroundWindow;
+    if (spare.width() < 0 || spare.height() < 0)
+        MaximizeAtNextActivation();
+}
+
+void Tprog::SpracheProg(Language language)
+{
+    Sprache(language);
+    ts_bilder->Sprache(language);
+    ts_skalieren->Sprache(language);
+    ts_speichern->Sprache(language);
+    for (int page = 0; page < pc_main->count(); ++page)
+        pc_main->setTabText(page, Translated(PageTitles[page]));
+    UpdateForwardButton();
+
+    const bool isGerman = language == Language::German;
+    Item(isGerman ? "m_einst_sprache_deutsch" : "m_einst_sprache_english").setChecked(true);
+    findChild<QMenu*>("m_info_de")->menuAction()->setVisible(isGerman);
+    findChild<QMenu*>("m_info_en")->menuAction()->setVisible(!isGerman);
+}
+
+void Tprog::UpdateForwardButton()
+{
+    durchfuehren->setText(
+        Translated(pc_main->currentWidget() == ts_speichern ? TextBilderSpeichern : TextWeiter));
+}
+
+void Tprog::durchfuehrenClick()
+{
+    if (pc_main->currentWidget() == ts_speichern)
+        ConvertAndSave();
+    else
+        pc_main->setCurrentIndex(pc_main->currentIndex() + 1);
+}
+
+} // namespace app
