@@ -17,7 +17,8 @@ add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 # on every machine.
 add_compile_options(-ffp-contract=off)
 
-add_compile_options(-fno-semantic-interposition)
+# Neither changes a result; they let roundings and calls within a file be inlined.
+add_compile_options(-fno-math-errno -fno-semantic-interposition)
 
 if(SKALORA_SANITIZERS)
     add_compile_options(-fsanitize=${SKALORA_SANITIZERS} -fno-sanitize-recover=all)
