@@ -1,0 +1,23 @@
+// The application's only way to read and write images. It works on one image at a time, in A8R8G8B8.
+#pragma once
+
+#include "ImageLib/core/ImageData.h"
+#include "platform/base/Stream.h"
+
+#include <filesystem>
+
+namespace app {
+
+/// Loads the first image of a file, with the codec that its content asks for. Answers false when
+/// there is none or the codec declines; any other failure throws.
+bool LoadImageFile(const std::filesystem::path& path, imaging::TImageData& image);
+
+/// Saves in the format that the name asks for. Answers false when that format is unknown or cannot
+/// be written. Unless it answers true, a file of that name stays as it was.
+bool SaveImageFile(const std::filesystem::path& path, const imaging::TImageData& image);
+
+/// Writes to `output` what SaveImageFile would write to the file, and touches no file.
+bool EncodeImageFile(const std::filesystem::path& path, const imaging::TImageData& image,
+                     platform::Stream& output);
+
+} // namespace app
