@@ -8,10 +8,23 @@
 #include <QTranslator>
 
 namespace app {
+namespace {
+
+// All colours come from the palette, so that a dark theme stays readable.
+constexpr auto Look = R"(
+    QGroupBox { background: palette(base); border: 1px solid palette(mid); border-radius: 6px;
+                margin-top: 1.6em; padding: 2px; font-weight: bold; }
+    QGroupBox::title { subcontrol-origin: margin; left: 2px; top: 3px; }
+    QPushButton { padding: 5px 12px; min-width: 56px; }
+    QTreeView::item { padding: 2px 3px; }
+)";
+
+} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("skalora");
+    setStyleSheet(Look);
     setWindowIcon(QIcon(":/skalora.png"));
     // The program ends with the splash window, which is hidden most of the time.
     setQuitOnLastWindowClosed(false);

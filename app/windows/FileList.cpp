@@ -2,6 +2,7 @@
 
 #include "app/logic/FileSearch.h"
 #include "app/windows/Inputs.h"
+#include "app/windows/Layouts.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FileManager.h"
 #include "platform/desktop/FileUris.h"
@@ -48,10 +49,8 @@ void FileList::Define(std::span<const FileColumn> columns, const Text& copyCapti
     table_ = std::make_unique<FileTable>(std::move(kinds));
     setModel(table_.get());
 
-    // The widths are meant for a font whose digits are six pixels wide.
-    const double scale = std::max(fontMetrics().horizontalAdvance('0') / 6.0, 1.0);
     for (int column = 0; column < std::ssize(columns); ++column)
-        setColumnWidth(column, qRound(columns[column].Width * scale));
+        setColumnWidth(column, WidenedForFont(columns[column].Width, *this));
     header()->setSortIndicator(table_->SortColumn(), table_->SortOrder());
 
     AddMenuItem("pop1", {"Übergeordneten Ordner öffnen", "Open corresponding Folder"},

@@ -101,6 +101,12 @@ void SetFixedContent(QWidget& window, QLayout* content, QSize leastSize)
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+int WidenedForFont(int width, const QWidget& widget)
+{
+    constexpr int NarrowDigitWidth = 6;
+    return std::max(width, width * widget.fontMetrics().horizontalAdvance('0') / NarrowDigitWidth);
+}
+
 void CenterOnScreen(QWidget& window)
 {
     if (window.layout())

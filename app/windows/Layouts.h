@@ -28,6 +28,9 @@ void SetContent(QWidget& window, QLayout* content, QSize leastSize);
 /// The same for a window that the user cannot resize.
 void SetFixedContent(QWidget& window, QLayout* content, QSize leastSize);
 
+/// Our widths are meant for a narrow font; with a wider one, they grow so that as much text fits.
+int WidenedForFont(int width, const QWidget& widget);
+
 void CenterOnScreen(QWidget& window);
 void CenterOnWindow(QWidget& window, const QWidget& other);
 /// Shows a window that is not modal, or brings it forward when it is open already.

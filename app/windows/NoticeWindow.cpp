@@ -56,17 +56,17 @@ QPushButton* NoticeWindow::AddAnswer(const QString& name, const Text& caption, i
     return button;
 }
 
-void NoticeWindow::ShowPath(const QString& path, const QString& quote)
+void NoticeWindow::ShowPath(const QString& path, const QString& before, const QString& after)
 {
     Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout()->activate();
 
     const QFontMetrics metrics = Label3->fontMetrics();
     const auto textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
-    const int room = Label3->width() - 2 * textWidth(quote);
+    const int room = Label3->width() - textWidth(before + after);
     const QString shortened = ShortenPathToWidth(path, textWidth, room);
     // Even the bare name can be too long.
-    Label3->setText(quote + metrics.elidedText(shortened, Qt::ElideMiddle, room + 1) + quote);
+    Label3->setText(before + metrics.elidedText(shortened, Qt::ElideMiddle, room + 1) + after);
 }
 
 void NoticeWindow::ShowSentence(const QString& sentence)

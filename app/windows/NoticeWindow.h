@@ -20,7 +20,7 @@ protected:
     /// A button that ends `Ask` with the answer.
     QPushButton* AddAnswer(const QString& name, const Text& caption, int answer);
     /// Shows the path in `Label3`, shortened to the room that the other lines leave.
-    void ShowPath(const QString& path, const QString& quote = {});
+    void ShowPath(const QString& path, const QString& before = {}, const QString& after = {});
     /// Shows a text in `Label3` that the window grows for.
     void ShowSentence(const QString& sentence);
     /// Waits for the answer, which is 0 when the window is closed without a button.

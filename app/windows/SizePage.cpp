@@ -2,6 +2,7 @@
 
 #include "app/windows/Layouts.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -85,6 +86,10 @@ void SizePage::ArrangePresets()
               Column({Add<QLabel>("Label1", MaximumInPixels), act_size240x320, act_size640x480,
                       act_size800x600, act_size1024x768}),
               OptionsColumn("Label3", act_sizeprop, "Button1"));
+    // Left to themselves, radio buttons form one group with those in the panels beside them.
+    auto* presets = new QButtonGroup(this);
+    for (QRadioButton* preset : {act_size240x320, act_size640x480, act_size800x600, act_size1024x768})
+        presets->addButton(preset);
     act_size640x480->setChecked(true);
 }
 
@@ -140,7 +145,7 @@ void SizePage::ArrangeModes()
         stack->addLayout(Indented(panel));
         connect(mode, &QRadioButton::toggled, this, &SizePage::rb_pixelClick);
     }
-    stack->addStretch();
+    stack->addStretch(1);
 
     auto* group = Add<QGroupBox>(
         "gb_opt", {"Wie sollen die Bilder skaliert werden?", "How shall the Images be resized?"});

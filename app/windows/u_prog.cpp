@@ -22,11 +22,17 @@ constexpr Text PageTitles[] = {
 constexpr Text TextBilderSpeichern{"Bilder Speichern", "Save Images"};
 constexpr Text TextWeiter{"Weiter >>", "Forward >>"};
 
-// All colours come from the palette, so that a dark theme stays readable.
 constexpr auto FlatTabs = R"(
     QTabBar::tab { padding: 7px 16px; margin: 0 4px 10px 0; border-radius: 5px; }
     QTabBar::tab:hover { background: palette(midlight); }
     QTabBar::tab:selected { background: palette(highlight); color: palette(highlighted-text); }
+)";
+
+constexpr auto MainButton = R"(
+    QPushButton { background: palette(highlight); color: palette(highlighted-text); font-weight: bold;
+                  border: 1px solid palette(highlight); border-radius: 5px; padding: 8px 16px; min-width: 9em; }
+    QPushButton:hover, QPushButton:focus { border-color: palette(text); }
+    QPushButton:pressed { background: palette(dark); }
 )";
 
 } // namespace
@@ -44,8 +50,7 @@ Tprog::Tprog(Tstart& start, std::vector<fs::path> parameters)
     connect(durchfuehren, &QPushButton::clicked, this, &Tprog::durchfuehrenClick);
     AcceptDroppedFiles(*this, [this](const auto& paths) { ts_bilder->StartIntake().AddDropped(paths); });
 
-    // The size is meant for a font whose digits are six pixels wide.
-    resize(SizeAtStart * std::max(fontMetrics().horizontalAdvance('0') / 6.0, 1.0));
+    resize(WidenedForFont(SizeAtStart.width(), *this), SizeAtStart.height());
     CenterOnScreen(*this);
 }
 
@@ -109,12 +114,8 @@ void Tprog::Arrange()
     for (const Form* page : std::initializer_list<const Form*>{ts_bilder, ts_skalieren, ts_speichern})
         Include(*page);
 
-    QFont bold = durchfuehren->font();
-    bold.setBold(true);
-    durchfuehren->setFont(bold);
-    // It keeps its size when its caption changes with the page.
-    const QSize longestCaption = durchfuehren->fontMetrics().size(0, TextBilderSpeichern.German);
-    durchfuehren->setMinimumSize(longestCaption.grownBy({20, 9, 20, 9}));
+    durchfuehren->setStyleSheet(MainButton);
+
     auto* bottom = Add<Panel>("Panel12");
     bottom->setLayout(WithoutMargins(Row({laspenden, Stretch(), durchfuehren})));
 

@@ -49,7 +49,7 @@ void Tsm_bearbeitung::Display(const std::optional<State>& state)
     if (state) {
         Label1->setText(state->Title);
         Label2->setText(state->Caption);
-        ShowPath(state->Item);
+        ShowPath(state->Item, {}, state->AfterItem);
         // Without a range the bar would swing back and forth.
         Progress->setMaximum(std::max(static_cast<int>(state->Total), 1));
         Progress->setValue(static_cast<int>(state->Done));

@@ -15,7 +15,8 @@ public:
     struct State {
         QString Title;
         QString Caption;
-        QString Item; ///< Shortened like a path.
+        QString Item;      ///< Shortened like a path.
+        QString AfterItem; ///< Kept apart, since the "/" of "(2/5)" does not end a folder.
         std::size_t Done = 0;
         std::size_t Total = 0;
     };

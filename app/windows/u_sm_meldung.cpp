@@ -102,7 +102,7 @@ MessageAnswer Tsm_meldung::Show(MessageKind kind, const QString& value)
     if (texts.SecondLine)
         ShowSentence(Translated(*texts.SecondLine));
     else
-        ShowPath(value, "\"");
+        ShowPath(value, "\"", "\"");
     return static_cast<MessageAnswer>(Ask(*OK));
 }
 

@@ -1,0 +1,100 @@
+#include "tests/app/windows/ProgramFixture.h"
+
+#include "platform/desktop/FileUris.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace app {
+
+ProgramFixture::ProgramFixture()
+{
+    QObject::connect(&watch_, &QTimer::timeout, [this] { ReplyToModalWindow(); });
+    watch_.start(1);
+    prog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&prog));
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    EXPECT_EQ(replies_.size(), 0U) << "an expected window did not appear";
+    start.Sprache(Language::English);
+}
+
+void ProgramFixture::Choose(const char* menuItem)
+{
+    prog.findChild<QAction*>(menuItem)->trigger();
+}
+
+void ProgramFixture::Drop(const std::vector<std::filesystem::path>& paths)
+{
+    QByteArray uris;
+    for (const std::filesystem::path& path : paths)
+        uris += platform::FileUri(path) + "\r\n";
+    QMimeData content;
+    content.setData(platform::UriListType, uris);
+
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter({}, offered, &content, Qt::LeftButton, Qt::ShiftModifier);
+    QDropEvent drop({}, offered, &content, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(&prog, &enter);
+    QApplication::sendEvent(&prog, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    QApplication::processEvents();
+}
+
+void ProgramFixture::Expect(const QString& text, const char* button)
+{
+    Expect([text, button](QDialog& window) {
+        QString shown;
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            shown += label->text() + '\n';
+        EXPECT_THAT(shown.toStdString(), testing::HasSubstr(text.toStdString()));
+
+        auto* pressed = window.findChild<QPushButton*>(button);
+        ASSERT_TRUE(pressed && pressed->isVisible() && pressed->isEnabled()) << button;
+        pressed->click();
+    });
+}
+
+void ProgramFixture::ExpectNumbersOnly()
+{
+    Expect([](QDialog& box) {
+        EXPECT_EQ(dynamic_cast<QMessageBox&>(box).text(), "In this box only numerical entries are allowed.");
+    });
+}
+
+void ProgramFixture::ReplyToModalWindow()
+{
+    auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!window)
+        return;
+
+    if (replies_.empty()) {
+        ADD_FAILURE() << "unexpected window " << window->objectName().toStdString();
+    } else {
+        const Reply reply = std::move(replies_.front());
+        replies_.pop_front();
+        reply(*window);
+    }
+    if (window->isVisible())
+        window->close();
+}
+
+void ChooseItem(QComboBox& box, const QString& item)
+{
+    const int index = box.findText(item);
+    ASSERT_GE(index, 0) << item.toStdString();
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+}
+
+void Retype(QComboBox& box, const char* keys)
+{
+    box.lineEdit()->selectAll();
+    QTest::keyClicks(&box, keys);
+}
+
+} // namespace app

@@ -1,0 +1,66 @@
+// The program's windows, worked as a user would.
+#pragma once
+
+#include "app/windows/u_prog.h"
+#include "tests/support/Files.h"
+
+#include <QTest>
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace app {
+
+class ProgramFixture : public testing::Test {
+protected:
+    using Reply = std::function<void(QDialog&)>;
+
+    ProgramFixture();
+    ~ProgramFixture() override;
+
+    template <class Control>
+    Control& Main(const char* name)
+    {
+        return prog.Find<Control>(name);
+    }
+
+    /// A control of the window with that name.
+    template <class Control>
+    Control& In(const char* window, const char* name)
+    {
+        return dynamic_cast<Form&>(*prog.findChild<QDialog*>(window)).Find<Control>(name);
+    }
+
+    void Choose(const char* menuItem);
+    void Drop(const std::vector<std::filesystem::path>& paths);
+    FileList& List() { return Main<FileList>("qulist"); }
+
+    /// Queues the reply to the next modal window. One that finds no reply waiting fails the test.
+    void Expect(Reply reply) { replies_.push_back(std::move(reply)); }
+    /// Expects a window that shows the text, and presses its button.
+    void Expect(const QString& text, const char* button = "OK");
+    void ExpectNumbersOnly();
+
+    support::TempFolder folder;
+    Tstart start;
+    Tprog prog{start, {}};
+
+private:
+    void ReplyToModalWindow();
+
+    std::deque<Reply> replies_;
+    QTimer watch_;
+};
+
+/// Picks an item from the box's list.
+void ChooseItem(QComboBox& box, const QString& item);
+/// Types over the box's whole text.
+void Retype(QComboBox& box, const char* keys);
+
+} // namespace app
