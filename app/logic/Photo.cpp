@@ -1,0 +1,61 @@
+#include "app/logic/Photo.h"
+
+#include "ImageLib/core/FormatRegistry.h"
+#include "app/logic/ImageFiles.h"
+#include "platform/base/FileReplacement.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+using namespace imaging;
+
+[[noreturn]] void RaiseUnwritable(const fs::path& target)
+{
+    RaiseImagingError("No codec can write \"{}\".", target.native());
+}
+
+platform::MemoryStream Encoded(const fs::path& target, const TImageData& image)
+{
+    platform::MemoryStream content;
+    if (!EncodeImageFile(target, image, content))
+        RaiseUnwritable(target);
+    content.SetPosition(0);
+    return content;
+}
+
+} // namespace
+
+Photo::Photo(fs::path source) : source_(std::move(source))
+{
+    if (!LoadImageFile(source_, image_))
+        RaiseImagingError("No codec can read \"{}\".", source_.native());
+}
+
+void Photo::LoadMetadata() {}
+
+void Photo::Resize(PixelSize size, ResizeFilter filter)
+{
+    ResizeImage(image_, size.Width, size.Height, filter);
+}
+
+std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelSize size,
+                                                  ResizeFilter filter) const
+{
+    TImageData resized;
+    try {
+        resized = ResizedImage(image_, size.Width, size.Height, filter);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return Encoded(target, resized).Size();
+}
+
+void Photo::Save(const fs::path& target)
+{
+    if (!SaveImageFile(target, image_))
+        RaiseUnwritable(target);
+}
+
+} // namespace app

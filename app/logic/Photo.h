@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ImageLib/core/Imaging.h"
+#include "app/logic/TargetSize.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+/// One image on its way through a run, with the metadata that travels with it. Every failure throws.
+class Photo {
+public:
+    explicit Photo(std::filesystem::path source);
+
+    PixelSize Size() const { return {image_.Width, image_.Height}; }
+
+    /// Takes along the Exif and XMP data of a JPEG source, signed with our name as the software.
+    void LoadMetadata();
+
+    /// A failure leaves the image as it was.
+    void Resize(PixelSize size, imaging::ResizeFilter filter);
+
+    /// Tries a save in memory, without the metadata. Gives nothing when the image cannot be resized so.
+    std::optional<std::int64_t> BytesWhenSaved(const std::filesystem::path& target, PixelSize size,
+                                               imaging::ResizeFilter filter) const;
+
+    /// The target is replaced once, by the finished file with its metadata, or not at all: it may be
+    /// the source itself.
+    void Save(const std::filesystem::path& target);
+
+private:
+    std::filesystem::path source_;
+    imaging::TImageData image_;
+};
+
+} // namespace app
