@@ -1,6 +1,7 @@
 #include "app/logic/Intake.h"
 
 #include "app/logic/FileSearch.h"
+#include "app/logic/ImageFiles.h"
 #include "app/logic/Paths.h"
 #include "app/logic/Unicode.h"
 
@@ -16,9 +17,26 @@ namespace {
 using Stage = IntakeProgress::Stage;
 
 /// Nothing for a file that is not an image that we can read.
-std::optional<FileRow> ImageRowOf(const fs::path& /*file*/)
+std::optional<FileRow> ImageRowOf(const fs::path& file)
 {
-    return std::nullopt;
+    imaging::TImageData image;
+    try {
+        if (!LoadImageFile(file, image))
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+
+    // An icon file holds several images, of which we take only one.
+    const QString type = TypeOf(file);
+    const std::int64_t bytes = type == "ICO" || type == "CUR" ? image.Size() : GetFileSize64(file);
+    return FileRow{file,
+                   {{ToQString(BaseNameOf(file))},
+                    {type},
+                    NumberCell(image.Width),
+                    NumberCell(image.Height),
+                    KilobytesCell(bytes),
+                    {ToQString(file.native())}}};
 }
 
 } // namespace
@@ -79,7 +97,7 @@ void Intake::AddFileOrFolder(const fs::path& path)
 
 void Intake::add2list(const fs::path& file)
 {
-    // The run takes the output folder from the path, and a relative one would hide a duplicate.
+    // A relative path would hide a duplicate, and would not be an absolute folder for the output.
     const fs::path path = fs::absolute(file);
     if (list_.Contains(path))
         Report(MessageKind::dateischoninliste, path);

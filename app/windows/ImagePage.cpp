@@ -196,6 +196,9 @@ MessageAnswer ImagePage::ShowMessage(MessageKind kind, const fs::path& path)
 void ImagePage::WithProgress(const std::function<void()>& work)
 {
     mainWindow_.Progress().Run(work);
+    // After a drop the focus is still with the program that the files came from.
+    if (mainWindow_.isEnabled())
+        mainWindow_.activateWindow();
 }
 
 bool ImagePage::ShowProgress(const IntakeProgress& progress)

@@ -32,6 +32,10 @@ NoticeWindow::NoticeWindow(QWidget& mainWindow, Language language)
 
 void NoticeWindow::Arrange(const QString& symbol, std::initializer_list<LayoutItem> lines, QLayout* buttons)
 {
+    // The dots of an "Ü" rise above what some fonts declare as their height.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setContentsMargins(label->contentsMargins() + QMargins(0, 1, 0, 0));
+
     auto* picture = Add<QLabel>("Image1");
     picture->setPixmap(QIcon(symbol).pixmap(SymbolSize));
     picture->setAlignment(Qt::AlignTop);
