@@ -14,6 +14,7 @@ constexpr char ToUpperAscii(char c)
 }
 
 std::string ToUpperAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 /// Without the blanks and control characters at both ends.

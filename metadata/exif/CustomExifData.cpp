@@ -1,0 +1,223 @@
+#include "metadata/exif/CustomExifData.h"
+
+#include "metadata/ReaderWriter.Exif.Consts.h"
+#include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
+
+namespace metadata {
+
+using namespace platform;
+
+namespace {
+
+/// Unlike a destructor, `finish` may throw: it can call the user's event handler.
+template <class Finish>
+void RunThenFinish(const std::function<void()>& body, const Finish& finish)
+{
+    try {
+        body();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+} // namespace
+
+TCustomExifData::TCustomExifData(SectionFactory* makeSection)
+{
+    for (const TExifSectionKind kind : AllSectionKinds)
+        sections_[IndexOf(kind)] = makeSection(*this, kind);
+    packet_.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
+}
+
+void TCustomExifData::LoadFromJPEGStream(Stream& stream)
+{
+    loadFlags_ = {};
+    xmpSegmentOffset_ = xmpSegmentSize_ = 0;
+    AsLoading([&] {
+        Clear(true);
+        ReadSegments(stream);
+    });
+}
+
+void TCustomExifData::ReadSegments(Stream& stream)
+{
+    TJPEGHeaderParser segments = EnumerateJPEGSegments(stream, {JPEGMarker::APP1});
+    while (!(loadFlags_.Exif && loadFlags_.XMP) && segments.MoveNext()) {
+        TFoundJPEGSegment& segment = segments.GetCurrent();
+        if (!loadFlags_.Exif && segment.IsExif()) {
+            loadFlags_.Exif = true;
+            TUserMemoryStream block(segment.Data);
+            DoLoadFromStream(block);
+            offsetBase_ += segment.DataOffset();
+        } else if (!loadFlags_.XMP && segment.IsXMP()) {
+            loadFlags_.XMP = true;
+            xmpSegmentOffset_ = segment.Offset;
+            xmpSegmentSize_ = std::ssize(segment.Data);
+            unparsedXMP_ = std::move(segment);
+        }
+    }
+    segments.SkipRest();
+}
+
+void TCustomExifData::DoLoadFromStream(Stream& stream)
+{
+    if (!HasExifHeader(stream, true))
+        throw EInvalidExifData();
+    const TTiffInfo info = LoadTiffInfo(stream);
+    offsetBase_ = info.BasePosition;
+    byteOrder_ = info.ByteOrder;
+    if (info.Directories.empty())
+        return;
+
+    General().LoadFromDirectory(info, info.Directories[0]);
+    LoadSubDirectory(info, General(), ExifTag::DetailsOffset, TExifSectionKind::Details);
+    LoadSubDirectory(info, General(), ExifTag::GPSOffset, TExifSectionKind::GPS);
+    LoadSubDirectory(info, Details(), ExifTag::InteropOffset, TExifSectionKind::Interop);
+    if (info.Directories.size() > 1)
+        Section(TExifSectionKind::Thumbnail).LoadFromDirectory(info, info.Directories[1]);
+    if (const TExifTag* note = Details().Find(ExifTag::MakerNote))
+        makerNoteClass_ = ChooseMakerNoteClass(*note);
+}
+
+void TCustomExifData::LoadSubDirectory(const TTiffInfo& info, const TExifSection& holder, TExifTagID pointer,
+                                       TExifSectionKind kind)
+{
+    if (const auto offset = PointerIn(holder, pointer))
+        Section(kind).Load(info, 0, *offset);
+}
+
+std::optional<std::int32_t> TCustomExifData::PointerIn(const TExifSection& section, TExifTagID id)
+{
+    const TExifTag* tag = section.Find(id, {TExifDataType::Long, TExifDataType::SLong, TExifDataType::Ifd});
+    if (!tag || tag->ElementCount() != 1)
+        return std::nullopt;
+    return LoadLE<std::int32_t>(tag->Data().data());
+}
+
+void TCustomExifData::Clear(bool xmpToo)
+{
+    InOneUpdate([&] {
+        ResetMakerNoteType();
+        for (const auto& section : sections_)
+            section->Clear();
+        if (xmpToo) {
+            unparsedXMP_.reset();
+            packet_.Clear();
+        }
+    });
+}
+
+bool TCustomExifData::IsEmpty() const
+{
+    return std::ranges::all_of(sections_, [](const auto& section) { return section->Count() == 0; });
+}
+
+TExifSection& TCustomExifData::GetSection(TExifSectionKind kind)
+{
+    return kind == TExifSectionKind::MakerNote ? MakerNote().Tags() : Section(kind);
+}
+
+std::array<TExifSection*, AllSectionKinds.size()> TCustomExifData::Sections()
+{
+    std::array<TExifSection*, AllSectionKinds.size()> sections{};
+    for (const TExifSectionKind kind : AllSectionKinds)
+        sections[IndexOf(kind)] = &GetSection(kind);
+    return sections;
+}
+
+const TExifMakerNote& TCustomExifData::MakerNote()
+{
+    if (makerNote_)
+        return *makerNote_;
+    TExifSection& tags = Section(TExifSectionKind::MakerNote);
+    const TExifMakerNote& note = makerNote_.emplace(makerNoteClass_, tags);
+    // Without a header, only a directory that parses shows that the guess was right.
+    if (tags.Count() > 0 || !IsHeaderless(makerNoteClass_))
+        return note;
+    ResetMakerNoteType();
+    return makerNote_.emplace(makerNoteClass_, tags);
+}
+
+void TCustomExifData::ResetMakerNoteType()
+{
+    makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
+    makerNote_.reset();
+}
+
+TXMPPacket& TCustomExifData::XMPPacket()
+{
+    if (const auto segment = std::exchange(unparsedXMP_, std::nullopt)) {
+        TUserMemoryStream data(segment->Data);
+        packet_.LoadFromStream(data);
+    }
+    return packet_;
+}
+
+void TCustomExifData::RemoveXMPProperties(TXMPKnownSchema schema,
+                                          std::initializer_list<std::string_view> names)
+{
+    if (unparsedXMP_) {
+        TUserMemoryStream data(unparsedXMP_->Data);
+        if (!packet_.TryLoadFromStream(data))
+            return;
+        unparsedXMP_.reset();
+    }
+    packet_.RemoveProperties(schema, names);
+}
+
+void TCustomExifData::WriteXMPSegment(Stream& stream)
+{
+    if (unparsedXMP_) {
+        WriteJPEGSegment(stream, *unparsedXMP_);
+    } else if (packet_.HasContent()) {
+        MemoryStream data;
+        packet_.WriteSegmentHeader = true;
+        packet_.SaveToStream(data);
+        WriteJPEGSegmentBuffer(stream, JPEGMarker::APP1, data.Data());
+    }
+}
+
+void TCustomExifData::EndUpdate()
+{
+    if (--updateCount_ == 0 && std::exchange(changePending_, false))
+        Changed(nullptr);
+}
+
+void TCustomExifData::InOneUpdate(const std::function<void()>& edit)
+{
+    BeginUpdate();
+    RunThenFinish(edit, [this] { EndUpdate(); });
+}
+
+void TCustomExifData::AsLoading(const std::function<void()>& load)
+{
+    BeginUpdate();
+    RunThenFinish(load, [this] {
+        changePending_ = false;
+        EndUpdate();
+        SetModified(false);
+    });
+}
+
+void TCustomExifData::SetModified(bool modified)
+{
+    if (modified)
+        Changed(nullptr);
+    else
+        modified_ = false;
+}
+
+void TCustomExifData::Changed(TExifSection* /*section*/)
+{
+    if (updateCount_ > 0) {
+        changePending_ = true;
+        return;
+    }
+    modified_ = true;
+    if (OnChange)
+        OnChange(*this);
+}
+
+} // namespace metadata

@@ -1,0 +1,46 @@
+// A maker note is a camera maker's private block, mostly a directory behind a header of its own.
+// It is parsed for reading only; saving writes the bytes that were loaded.
+#pragma once
+
+#include "metadata/exif/ExifSection.h"
+
+namespace metadata {
+
+enum class TMakerNoteClass : std::uint8_t {
+    TUnrecognizedMakerNote,
+    THeaderlessMakerNote,
+    TNikonType2MakerNote,
+    TCanonMakerNote,
+    TSonyMakerNote,
+    TNikonType1MakerNote,
+    TNikonType3MakerNote,
+    TPanasonicMakerNote,
+};
+
+/// What the offsets inside a maker note count from.
+enum class TExifDataOffsetsBase : std::uint8_t { ExifHeader, MakerNoteStart, OwnTiffHeader };
+
+/// `tag` belongs to a details section.
+bool FormatMatches(TMakerNoteClass makerNoteClass, const TExifTag& tag);
+TMakerNoteClass ChooseMakerNoteClass(const TExifTag& tag);
+bool IsHeaderless(TMakerNoteClass makerNoteClass);
+
+class TExifMakerNote {
+public:
+    /// Parses the maker note of the section's owner into the section. Throws EInvalidMakerNoteFormat
+    /// when there is none of that class; one that holds no directory leaves the section empty.
+    TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section);
+
+    TExifSection& Tags() const { return tags_; }
+    std::endian ByteOrder() const { return byteOrder_; }
+    TExifDataOffsetsBase DataOffsetsBase() const { return offsetsBase_; }
+
+private:
+    void Parse(const TExifTag& tag, int headerSize);
+
+    TExifSection& tags_;
+    std::endian byteOrder_;
+    TExifDataOffsetsBase offsetsBase_ = TExifDataOffsetsBase::ExifHeader;
+};
+
+} // namespace metadata

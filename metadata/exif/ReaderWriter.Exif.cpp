@@ -1,0 +1,269 @@
+#include "metadata/exif/ReaderWriter.Exif.h"
+
+#include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
+#include "platform/base/Checked.h"
+#include "platform/base/FileReplacement.h"
+
+#include <cmath>
+
+namespace metadata {
+
+using namespace platform;
+
+namespace {
+
+constexpr BoxSize StandardThumbnailSize{160, 120};
+constexpr std::size_t MaxThumbnailBytes = 61440;
+constexpr int MaxThumbnailQuality = 90;
+
+/// Without whatever follows the end-of-image marker.
+Bytes SavedForm(const TJPEGImage& image)
+{
+    MemoryStream jpeg;
+    image.SaveToStream(jpeg);
+    jpeg.SetPosition(0);
+    return ReadBytes(jpeg, GetJPEGDataSize(jpeg));
+}
+
+std::optional<BoxSize> ReadFrameSize(Stream& jpeg)
+{
+    using enum JPEGMarker;
+    constexpr std::size_t HeightAt = 1;
+    constexpr std::size_t WidthAt = 3;
+    constexpr std::size_t ComponentsAt = 5;
+
+    for (auto frames = EnumerateJPEGSegments(jpeg, {SOF0, SOF1, SOF2, SOF3, SOF5, SOF6, SOF7});
+         frames.MoveNext();)
+        if (const Bytes& frame = frames.GetCurrent().Data; frame.size() > ComponentsAt)
+            return BoxSize{LoadBE<std::uint16_t>(&frame[WidthAt]), LoadBE<std::uint16_t>(&frame[HeightAt])};
+    return std::nullopt;
+}
+
+/// Every APP0, which must stay in front of the new metadata, and the first Exif and XMP segments.
+std::vector<TFoundJPEGSegment> SegmentsToTakeOut(Stream& jpeg)
+{
+    std::vector<TFoundJPEGSegment> taken;
+    bool exifTaken = false;
+    bool xmpTaken = false;
+    for (auto segments = EnumerateJPEGSegments(jpeg, {JPEGMarker::APP0, JPEGMarker::APP1});
+         segments.MoveNext();) {
+        TFoundJPEGSegment& segment = segments.GetCurrent();
+        if (segment.MarkerNum == JPEGMarker::APP0 || (segment.IsExif() && !std::exchange(exifTaken, true)) ||
+            (segment.IsXMP() && !std::exchange(xmpTaken, true)))
+            taken.push_back(std::move(segment));
+    }
+    return taken;
+}
+
+void CopyAllBut(const std::vector<TFoundJPEGSegment>& omitted, Stream& input, Stream& output)
+{
+    for (const TFoundJPEGSegment& segment : omitted) {
+        CopyBytes(input, output, segment.Offset - input.Position());
+        input.SetPosition(segment.Offset + segment.TotalSize());
+    }
+    CopyBytes(input, output, input.Size() - input.Position());
+}
+
+} // namespace
+
+BoxSize FitToBox(int width, int height, int maxWidth, int maxHeight)
+{
+    if (width == 0 || height == 0)
+        return {};
+    // A very long picture must not lose its last row or column to rounding.
+    const auto side = [](double length) { return std::max(std::nearbyint(length), 1.0); };
+    const double ratio = static_cast<double>(width) / height;
+    const double heightAtFullWidth = side(maxWidth / ratio);
+    const double widthAtFullHeight = side(ratio * maxHeight);
+    if (height < width ? heightAtFullWidth <= maxHeight : widthAtFullHeight > maxWidth)
+        return {maxWidth, static_cast<int>(heightAtFullWidth)};
+    return {static_cast<int>(widthAtFullHeight), maxHeight};
+}
+
+void StretchJPEGImage(const TJPEGImage& source, TJPEGImage& target, int maxWidth, int maxHeight)
+{
+    const BoxSize size = FitToBox(source.Width(), source.Height(), maxWidth, maxHeight);
+    target.AssignStretched(source, size.Width, size.Height);
+}
+
+TExifData::TExifData() : TCustomExifData(MakeSection<TExtendableExifSection>)
+{
+    thumbnail_.OnChange = [this] { ThumbnailChanged(); };
+}
+
+void TExifData::LoadFromJPEGFile(const std::filesystem::path& path)
+{
+    FileStream file(path, FileStream::Mode::Read);
+    LoadFromJPEGStream(file);
+}
+
+void TExifData::LoadFromStream(Stream& stream)
+{
+    AsLoading([&] {
+        Clear(false);
+        DoLoadFromStream(stream);
+    });
+}
+
+void TExifData::DoLoadFromStream(Stream& stream)
+{
+    TCustomExifData::DoLoadFromStream(stream);
+    if (const auto offset = GetThumbnailOffset(&stream)) {
+        stream.SetPosition(OffsetBase() + *offset);
+        thumbnail_.Load(ReadBytes(stream, GetJPEGDataSize(stream)));
+    }
+}
+
+std::optional<std::int64_t> TExifData::GetThumbnailOffset(Stream* stream) const
+{
+    constexpr std::int64_t LeastJPEGSize = 20;
+    const auto offset = PointerIn(Section(TExifSectionKind::Thumbnail), ExifTag::ThumbnailOffset);
+    if (!offset || !stream)
+        return offset;
+    const std::int64_t start = OffsetBase() + *offset;
+    if (start < 0 || start + LeastJPEGSize > stream->Size())
+        return std::nullopt;
+
+    const std::int64_t position = stream->Position();
+    stream->SetPosition(start);
+    const bool found = HasJPEGHeader(*stream);
+    stream->SetPosition(position);
+    return found ? offset : std::nullopt;
+}
+
+void TExifData::SaveToJPEGFile(const std::filesystem::path& path)
+{
+    FileStream file(path, FileStream::Mode::Read);
+    FileReplacement replacement(path);
+    RewriteJPEGStream(file, replacement.Output());
+    replacement.Commit();
+}
+
+void TExifData::RewriteJPEGStream(Stream& input, Stream& output)
+{
+    Require(&input != &output && output.Position() >= output.Size(), "another stream, positioned at its end");
+    if (!HasJPEGHeader(input))
+        throw EInvalidJPEGHeader();
+    const std::int64_t start = input.Position();
+    RefreshPixelDimensions(input);
+    input.SetPosition(start);
+    const std::vector<TFoundJPEGSegment> takenOut = SegmentsToTakeOut(input);
+
+    MemoryStream head;
+    head.Write(AsBytes(JPEGHeader));
+    for (const TFoundJPEGSegment& segment : takenOut)
+        if (segment.MarkerNum == JPEGMarker::APP0)
+            WriteJPEGSegment(head, segment);
+    if (!IsEmpty()) {
+        MemoryStream block;
+        SaveToStream(block);
+        WriteJPEGSegmentBuffer(head, JPEGMarker::APP1, block.Data());
+    }
+    WriteXMPSegment(head);
+
+    output.Write(head.Data());
+    input.SetPosition(start + std::ssize(JPEGHeader));
+    CopyAllBut(takenOut, input, output);
+}
+
+void TExifData::RefreshPixelDimensions(Stream& jpeg)
+{
+    if (!Details().Find(ExifTag::PixelXDimension) && !Details().Find(ExifTag::PixelYDimension))
+        return;
+    if (const auto size = ReadFrameSize(jpeg)) {
+        SetPixelDimension(ExifTag::PixelXDimension, size->Width);
+        SetPixelDimension(ExifTag::PixelYDimension, size->Height);
+    }
+}
+
+void TExifData::SaveToStream(Stream& stream)
+{
+    if (RemovePaddingTagsOnSave)
+        RemovePaddingTags();
+    stream.Write(BuildExifBlock(*this, ThumbnailToSave(), MakerNotePlacement));
+}
+
+Bytes TExifData::ThumbnailToSave()
+{
+    if (thumbnail_.Empty())
+        return {};
+    if (Bytes jpeg = SavedForm(thumbnail_); jpeg.size() <= MaxThumbnailBytes)
+        return jpeg;
+
+    // Redrawn even when it has few pixels: the bulk is then in segments that only this sheds.
+    StretchJPEGImage(thumbnail_, thumbnail_, std::min(thumbnail_.Width(), StandardThumbnailSize.Width),
+                     std::min(thumbnail_.Height(), StandardThumbnailSize.Height));
+    thumbnail_.CompressionQuality = std::min(thumbnail_.CompressionQuality, MaxThumbnailQuality);
+    Bytes jpeg = SavedForm(thumbnail_);
+    Require(jpeg.size() <= MaxThumbnailBytes, "a redrawn thumbnail is small");
+    return jpeg;
+}
+
+void TExifData::RemovePaddingTags()
+{
+    for (TExifSection* section : Sections()) {
+        for (int index = 0; const TExifTag& tag : *section) {
+            if (tag.IsPadding()) {
+                section->Delete(index);
+                break;
+            }
+            ++index;
+        }
+    }
+}
+
+void TExifData::Assign(TCustomExifData* source)
+{
+    if (!source)
+        return Clear(true);
+    InOneUpdate([&] {
+        // Both maker notes are parsed first, while the camera's name still matches them.
+        const auto from = source->Sections();
+        for (TExifSection* section : Sections())
+            section->Assign(*from[IndexOf(section->Kind())]);
+        if (const auto* withThumbnail = dynamic_cast<const TExifData*>(source))
+            SetThumbnail(&withThumbnail->thumbnail_);
+        else if (Section(TExifSectionKind::Thumbnail).Count() == 0)
+            SetThumbnail(nullptr);
+    });
+}
+
+void TExifData::Clear(bool xmpToo)
+{
+    InOneUpdate([&] {
+        SetThumbnail(nullptr);
+        TCustomExifData::Clear(xmpToo);
+    });
+}
+
+bool TExifData::IsEmpty() const
+{
+    return TCustomExifData::IsEmpty() && thumbnail_.Empty();
+}
+
+void TExifData::SetThumbnail(const TJPEGImage* image)
+{
+    if (image && !image->Empty())
+        thumbnail_.Assign(*image);
+    else if (!thumbnail_.Empty())
+        thumbnail_.Assign(TJPEGImage());
+}
+
+void TExifData::StandardizeThumbnail()
+{
+    const auto [maxWidth, maxHeight] = StandardThumbnailSize;
+    if (thumbnail_.Width() > maxWidth || thumbnail_.Height() > maxHeight)
+        StretchJPEGImage(thumbnail_, thumbnail_, maxWidth, maxHeight);
+}
+
+void TExifData::ThumbnailChanged()
+{
+    SetModified(true);
+    TExifSection& section = Section(TExifSectionKind::Thumbnail);
+    if (!thumbnail_.Empty() && (section.Find(ExifTag::ImageWidth) || section.Find(ExifTag::ImageHeight))) {
+        section.SetWordValue(ExifTag::ImageWidth, 0, thumbnail_.Width());
+        section.SetWordValue(ExifTag::ImageHeight, 0, thumbnail_.Height());
+    }
+}
+
+} // namespace metadata

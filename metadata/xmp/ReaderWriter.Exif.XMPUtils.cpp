@@ -1,0 +1,239 @@
+#include "metadata/xmp/ReaderWriter.Exif.XMPUtils.h"
+
+#include "metadata/ReaderWriter.Exif.Consts.h"
+#include "metadata/jpeg/ReaderWriter.Exif.JPEGUtils.h"
+#include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
+#include "platform/base/Checked.h"
+#include "platform/base/Text.h"
+
+#include <fmt/core.h>
+
+#include <ctime>
+
+namespace metadata {
+
+using namespace platform;
+
+namespace {
+
+constexpr std::string_view PacketTemplate =
+    "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\r\n"
+    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\r\n"
+    "  <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\r\n"
+    "  </rdf:RDF>\r\n"
+    "</x:xmpmeta>\r\n"
+    "<?xpacket end='w'?>";
+
+constexpr std::string_view DescriptionName = "rdf:Description";
+
+std::string_view NamespaceOf(TXMPKnownSchema number)
+{
+    const auto* known = std::ranges::find(KnownXMPSchemas, number, &TXMPKnownSchemaInfo::Number);
+    return known == KnownXMPSchemas.end() ? "" : known->NamespaceURI;
+}
+
+bool IsDescription(XmlNode element)
+{
+    return EqualsIgnoringCase(element.NamespaceUri(), RDFNamespace) &&
+           EqualsIgnoringCase(element.QualifiedName(), DescriptionName);
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text)
+{
+    const std::string_view trimmed = Trimmed(text);
+    return trimmed.empty() ? trimmed : std::string_view(text.begin(), trimmed.end());
+}
+
+std::string LocalOffsetText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::tzset();
+    ::localtime_r(&now, &local);
+    const long minutes = std::abs(local.tm_gmtoff) / 60;
+    if (minutes == 0)
+        return "Z";
+    return fmt::format("{}{:02}:{:02}", local.tm_gmtoff < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+} // namespace
+
+void TXMPPacket::Clear()
+{
+    schemas_.clear();
+    document_.reset();
+    loaded_ = false;
+}
+
+std::optional<TXMPPacket::Document> TXMPPacket::Parse(ByteView xml)
+{
+    // Some programs pad the packet with zero bytes, which XML allows nowhere.
+    std::optional<XmlDocument> document = XmlDocument::Parse(AsBytes(WithoutTrailingBlanks(AsText(xml))));
+    if (!document)
+        return std::nullopt;
+    const XmlNode root = document->Root();
+    if (root.LocalName() == "xmpmeta" || root.LocalName() == "xapmeta")
+        for (const XmlNode child : root.ChildElements())
+            if (child.QualifiedName() == "rdf:RDF")
+                return Document{std::move(*document), child};
+    return std::nullopt;
+}
+
+TXMPPacket::Document& TXMPPacket::NeedDocument()
+{
+    if (!document_)
+        document_ = Parse(AsBytes(PacketTemplate));
+    if (!document_)
+        throw EInvalidXMPPacket();
+    return *document_;
+}
+
+bool TXMPPacket::TryLoadFromStream(Stream& stream)
+{
+    Clear();
+    const Bytes data = stream.ReadToEnd();
+    WriteSegmentHeader = AsText(data).starts_with(XMPHeader);
+    document_ = Parse(ByteView(data).subspan(WriteSegmentHeader ? XMPHeader.size() : 0));
+    if (!document_)
+        return false;
+
+    for (const XmlNode description : document_->RDF.ChildElements()) {
+        if (!IsDescription(description))
+            continue;
+        for (const XmlNode property : description.ChildElements())
+            if (!property.NamespaceUri().empty())
+                GetOrAddSchema(description, property.NamespaceUri()).AddExistingProperty(property);
+    }
+    loaded_ = true;
+    return true;
+}
+
+void TXMPPacket::LoadFromStream(Stream& stream)
+{
+    if (!TryLoadFromStream(stream))
+        throw EInvalidXMPPacket();
+}
+
+void TXMPPacket::SaveToStream(Stream& stream)
+{
+    const Bytes xml = NeedDocument().Xml.Serialize();
+    if (WriteSegmentHeader)
+        stream.Write(AsBytes(XMPHeader));
+    stream.Write(xml);
+    WriteByte(stream, ' ');
+}
+
+TXMPSchema& TXMPPacket::Schemas(int index)
+{
+    Require(index >= 0 && index < SchemaCount(), "the index of an XMP schema");
+    return std::next(schemas_.begin(), index)->second;
+}
+
+TXMPSchema* TXMPPacket::FindSchema(std::string_view uri)
+{
+    const auto found = schemas_.find(ToUpperAscii(uri));
+    return found == schemas_.end() ? nullptr : &found->second;
+}
+
+TXMPSchema* TXMPPacket::FindSchema(TXMPKnownSchema number)
+{
+    return FindSchema(NamespaceOf(number));
+}
+
+TXMPSchema& TXMPPacket::GetSchema(TXMPKnownSchema number)
+{
+    return GetOrAddSchema(std::nullopt, NamespaceOf(number));
+}
+
+TXMPSchema& TXMPPacket::GetOrAddSchema(std::optional<XmlNode> description, std::string_view uri)
+{
+    XmlNode rdf = NeedDocument().RDF;
+    if (TXMPSchema* schema = FindSchema(uri))
+        return *schema;
+
+    XmlNode element = description ? *description : rdf.AppendElement(RDFNamespace, DescriptionName);
+    if (!description || !IsEmpty()) {
+        // Having nothing to say is no reason to wipe out what the element says.
+        const std::string about = GetAboutValue();
+        if (!about.empty() || !element.Attribute(RDFNamespace, "about"))
+            element.SetAttribute(description ? element.NamespaceUri() : RDFNamespace, "rdf:about", about);
+    }
+    return schemas_.try_emplace(ToUpperAscii(uri), UpdatePolicy, uri, element).first->second;
+}
+
+std::string TXMPPacket::GetAboutValue() const
+{
+    for (const auto& [uri, schema] : schemas_)
+        if (std::string about = schema.About(); !about.empty())
+            return about;
+    return AboutValue;
+}
+
+void TXMPPacket::RemoveProperty(TXMPKnownSchema number, std::string_view name)
+{
+    if (TXMPSchema* schema = FindSchema(number))
+        schema->RemoveProperty(name);
+}
+
+void TXMPPacket::RemoveProperties(TXMPKnownSchema number, std::initializer_list<std::string_view> names)
+{
+    for (const std::string_view name : names)
+        RemoveProperty(number, name);
+}
+
+TXMPProperty* TXMPPacket::PropertyToUpdate(TXMPUpdatePolicy policy, TXMPKnownSchema number,
+                                           std::string_view name)
+{
+    if (policy == TXMPUpdatePolicy::Remove) {
+        RemoveProperty(number, name);
+        return nullptr;
+    }
+    TXMPSchema* schema = FindSchema(number);
+    TXMPProperty* property = schema ? schema->FindProperty(name) : nullptr;
+    if (!property && policy == TXMPUpdatePolicy::AddOrUpdate)
+        return &GetSchema(number).AddProperty(name);
+    return property;
+}
+
+void TXMPPacket::ApplyPropertyUpdate(TXMPUpdatePolicy policy, TXMPKnownSchema number, std::string_view value,
+                                     TXMPValueKind kind, std::string_view name)
+{
+    if (TXMPProperty* property =
+            PropertyToUpdate(value.empty() ? TXMPUpdatePolicy::Remove : policy, number, name)) {
+        property->SetKind(kind);
+        property->WriteValue(WithoutTrailingBlanks(value));
+    }
+}
+
+void TXMPPacket::UpdateProperty(TXMPKnownSchema number, std::string_view name, std::string_view value,
+                                TXMPValueKind kind)
+{
+    ApplyPropertyUpdate(UpdatePolicy, number, value, kind, name);
+
+    // Some programs spell the TIFF properties in lower case. Such a twin is kept in step, never added.
+    const bool startsInLowerCase = !name.empty() && ToUpperAscii(name.front()) != name.front();
+    if (number == TXMPKnownSchema::TIFF && kind == TXMPValueKind::vkSimple && !startsInLowerCase) {
+        const bool adds = UpdatePolicy == TXMPUpdatePolicy::AddOrUpdate;
+        ApplyPropertyUpdate(adds ? TXMPUpdatePolicy::UpdateExisting : UpdatePolicy, number, value, kind,
+                            ToLowerAscii(name));
+    }
+}
+
+void TXMPPacket::UpdateIntegerProperty(TXMPKnownSchema number, std::string_view name, std::int64_t value)
+{
+    UpdateProperty(number, name, std::to_string(value));
+}
+
+void TXMPPacket::UpdateDateProperty(TXMPKnownSchema number, std::string_view name,
+                                    std::optional<TDateTime> value, bool applyLocalOffset)
+{
+    if (!value)
+        return RemoveProperty(number, name);
+    const DateTimeFields at = FieldsOf(*value);
+    UpdateProperty(number, name,
+                   fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}{}", at.Year, at.Month, at.Day,
+                               at.Hour, at.Minute, at.Second, at.Millisecond,
+                               applyLocalOffset ? LocalOffsetText() : "Z"));
+}
+
+} // namespace metadata
