@@ -12,7 +12,6 @@ const std::map<WebPage, Text> PagePaths = {
     {WebPage::Home, {"skalora"}},
     {WebPage::Help, {"skalora-hilfe", "skalora-help"}},
     {WebPage::Functions, {"skalora-funktionen", "skalora-functions"}},
-    {WebPage::Formats, {"skalora-formate", "skalora-formats"}},
     {WebPage::Shortcuts, {"verknuepfungen", "shortcuts"}},
     {WebPage::Support, {"support"}},
     {WebPage::Licence, {"lizenz", "licence"}},

@@ -8,7 +8,7 @@
 
 namespace app {
 
-enum class WebPage { Home, Help, Functions, Formats, Shortcuts, Support, Licence, Portal };
+enum class WebPage { Home, Help, Functions, Shortcuts, Support, Licence, Portal };
 
 QString ShownAddress(WebPage page, Language language);
 

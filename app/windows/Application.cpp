@@ -19,6 +19,15 @@ constexpr auto Look = R"(
     QTreeView::item { padding: 2px 3px; }
 )";
 
+void ShowError(const std::exception& error)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString::fromUtf8(error.what()), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setEnabled(true);
+    box.exec();
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
@@ -35,12 +44,17 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString::fromUtf8(error.what()),
-                        QMessageBox::Ok, activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        box.setEnabled(true);
-        box.exec();
+        ShowError(error);
         return true;
+    }
+}
+
+void ReportingErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ShowError(error);
     }
 }
 

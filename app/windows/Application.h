@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace app {
 
 class Application : public QApplication {
@@ -13,6 +15,9 @@ public:
     /// The one boundary for exceptions: what a handler throws is shown in a message box.
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+/// Shows what the step throws as the boundary would, for a caller that has more to do.
+void ReportingErrors(const std::function<void()>& step);
 
 /// Sets the language of the dialogs and buttons that come with Qt.
 void TranslateStandardDialogs(Language language);

@@ -128,6 +128,14 @@ void ShowInFront(QWidget& window)
     window.activateWindow();
 }
 
+void Emphasize(QWidget& label, double scale)
+{
+    QFont font = label.font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(true);
+    label.setFont(font);
+}
+
 void Shade(QWidget& panel)
 {
     const auto darker = [](int channel) { return std::max(channel - 5, 0); };

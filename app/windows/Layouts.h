@@ -36,6 +36,8 @@ void CenterOnWindow(QWidget& window, const QWidget& other);
 /// Shows a window that is not modal, or brings it forward when it is open already.
 void ShowInFront(QWidget& window);
 
+/// Makes the text bold, and larger by the factor.
+void Emphasize(QWidget& label, double scale = 1);
 /// Makes the panel a shade darker than a button's face.
 void Shade(QWidget& panel);
 

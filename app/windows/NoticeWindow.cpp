@@ -21,10 +21,7 @@ NoticeWindow::NoticeWindow(QWidget& mainWindow, Language language)
 {
     SetTitle(ProgramTitle);
 
-    QFont titleFont = font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
-    titleFont.setBold(true);
-    Label1->setFont(titleFont);
+    Emphasize(*Label1, 1.35);
     Label1->setContentsMargins(0, Gap / 2, 0, Gap / 2);
     // A file may be called "<b>.jpg".
     Label3->setTextFormat(Qt::PlainText);

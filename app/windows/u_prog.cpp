@@ -1,5 +1,7 @@
 #include "app/windows/u_prog.h"
 
+#include "app/windows/Application.h"
+
 #include <QCloseEvent>
 #include <QScreen>
 #include <QTabBar>
@@ -37,15 +39,21 @@ constexpr auto MainButton = R"(
 
 } // namespace
 
-Tprog::Tprog(Tstart& start, std::vector<fs::path> parameters)
-    : Form(*this, start.ChosenLanguage()), start_(start), parameters_(std::move(parameters))
+Tprog::Tprog(Tstart& start, std::vector<fs::path> parameters, fs::path programFolder)
+    : Form(*this, start.ChosenLanguage()), start_(start), parameters_(std::move(parameters)),
+      programFolder_(std::move(programFolder))
 {
     setObjectName("prog");
     SetTitle(ProgramTitle);
     Arrange();
     AddMenus();
     SpracheProg(CurrentLanguage());
+    SetUpConfigurationMenu();
+    SetUpHelp();
 
+    instanceCheck_.OnNewInstance = [this](pid_t /*processId*/, const auto& params, bool& /*allow*/) {
+        ReportingErrors([&] { OnOtherInstanceParams(params); });
+    };
     connect(pc_main, &QTabWidget::currentChanged, this, &Tprog::UpdateForwardButton);
     connect(durchfuehren, &QPushButton::clicked, this, &Tprog::durchfuehrenClick);
     AcceptDroppedFiles(*this, [this](const auto& paths) { ts_bilder->StartIntake().AddDropped(paths); });
@@ -59,18 +67,14 @@ void Tprog::sprachealles()
     const Language language = start_.ChosenLanguage();
     SpracheProg(language);
     for (Form* window :
-         std::initializer_list<Form*>{&start_, overwriteQuestion_, progress_, filter_, message_, options_})
+         std::initializer_list<Form*>{&start_, overwriteQuestion_, progress_, filter_, message_, shortcuts_,
+                                      options_, renaming_.get(), &renaming_->Filter()})
         window->Sprache(language);
 }
 
 MessageAnswer Tprog::meldungzeigen(MessageKind kind, const QString& value)
 {
     return message_->Show(kind, value);
-}
-
-void Tprog::TakeParameters(const std::vector<fs::path>& parameters)
-{
-    ts_bilder->StartIntake().AddParameters(parameters);
 }
 
 void Tprog::MaximizeAtNextActivation()
@@ -83,7 +87,7 @@ void Tprog::MaximizeAtNextActivation()
 void Tprog::showEvent(QShowEvent* /*event*/)
 {
     // Searching a folder takes a while, and the window should be there to be seen meanwhile.
-    if (!std::exchange(wasShown_, true))
+    if (!wasShown_)
         QTimer::singleShot(0, this, &Tprog::FormShow);
 }
 
@@ -97,9 +101,16 @@ void Tprog::changeEvent(QEvent* event)
 void Tprog::closeEvent(QCloseEvent* event)
 {
     // Being disabled does not keep the window manager from asking.
-    event->setAccepted(!progress_->IsRunning());
-    if (event->isAccepted())
+    event->ignore();
+    if (progress_->IsRunning())
+        return;
+    // When the saving fails, the window stays, so that the settings are not lost.
+    ReportingErrors([&] {
+        if (Item("m_konfig_autosave_alles").isChecked())
+            m_konfig_save_startClick();
+        event->accept();
         start_.close();
+    });
 }
 
 void Tprog::Arrange()
@@ -125,7 +136,9 @@ void Tprog::Arrange()
 
 void Tprog::FormShow()
 {
-    TakeParameters(parameters_);
+    if (std::exchange(wasShown_, true))
+        return;
+    TakeStartParameters();
 
     const QSize spare = screen()->size() - size() - RoomAroundWindow;
     if (spare.width() < 0 || spare.height() < 0)
@@ -141,6 +154,7 @@ void Tprog::SpracheProg(Language language)
     for (int page = 0; page < pc_main->count(); ++page)
         pc_main->setTabText(page, Translated(PageTitles[page]));
     UpdateForwardButton();
+    laspenden->setText(ShownAddress(WebPage::Home, language));
 
     const bool isGerman = language == Language::German;
     Item(isGerman ? "m_einst_sprache_deutsch" : "m_einst_sprache_english").setChecked(true);

@@ -1,5 +1,6 @@
 #include "app/windows/u_prog.h"
 
+#include "app/windows/ShellCommands.h"
 #include "platform/base/Checked.h"
 
 #include <QActionGroup>
@@ -41,7 +42,8 @@ void Tprog::AddFileMenu()
     OnTriggered(AddItem(file, "m_datei_konvert", {"Konvertieren und Speichern", "Convert and Save"},
                         Qt::CTRL | Qt::Key_S),
                 [this] { ConvertAndSave(); });
-    AddItem(file, "m_datei_dateiumb", {"Dateien nur umbenennen..", "Only rename Files.."});
+    OnTriggered(AddItem(file, "m_datei_dateiumb", {"Dateien nur umbenennen..", "Only rename Files.."}),
+                [this] { ShowInFront(*renaming_); });
     file->addSeparator();
     AddItem(file, "m_bug", ReportBug);
     OnTriggered(AddItem(file, "m_datei_beenden", {"Beenden", "Close"}), [this] { close(); });
@@ -55,8 +57,9 @@ void Tprog::AddSettingsMenu()
     OnTriggered(
         AddItem(settings, "m_einst_filter", {"Filter für Ordnersuche..", "Filter for Search in Folder.."}),
         [this] { filter_->exec(); });
-    AddItem(settings, "m_einstshortcuts",
-            {"Verknüpfungen mit Dateien und Ordnern..", "Shortcuts with Files and Folders.."});
+    OnTriggered(AddItem(settings, "m_einstshortcuts",
+                        {"Verknüpfungen mit Dateien und Ordnern..", "Shortcuts with Files and Folders.."}),
+                [this] { ShowInFront(*shortcuts_); });
 
     QMenu* fileType = AddMenu(settings, "m_einst_verkn",
                               {"Verknüpfung mit Konfigurationsdateien", "Register File Extension"});
@@ -72,6 +75,10 @@ void Tprog::AddSettingsMenu()
             {"Diese Anwendung zum Kontextmenü hinzufügen", "Add this Application to Context Menu"});
     AddItem(sendTo, "m_einst_sendenan_aus",
             {"Diese Anwendung vom Kontextmenü entfernen", "Remove this Application from Context Menu"});
+    OnItem("m_einst_verkn_ja", [this] { m_einst_verkn_jaClick(*this, CurrentLanguage()); });
+    OnItem("m_einst_verkn_nein", [this] { m_einst_verkn_neinClick(*this, CurrentLanguage()); });
+    OnItem("m_einst_sendenan_an", [this] { m_einst_sendenan_anClick(*this, CurrentLanguage()); });
+    OnItem("m_einst_sendenan_aus", [this] { m_einst_sendenan_ausClick(*this, CurrentLanguage()); });
     // The window behind m_einstshortcuts offers the same.
     fileType->menuAction()->setVisible(false);
     sendTo->menuAction()->setVisible(false);
@@ -141,6 +148,11 @@ QAction& Tprog::Item(const QString& name) const
     auto* item = menu->findChild<QAction*>(name);
     platform::Require(item != nullptr, "the menu has an item of that name");
     return *item;
+}
+
+void Tprog::OnItem(const QString& name, std::function<void()> handler) const
+{
+    OnTriggered(&Item(name), std::move(handler));
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "tests/app/windows/ProgramFixture.h"
 
+#include "app/windows/Application.h"
+
 #include <QDialogButtonBox>
 #include <QScopeGuard>
 
@@ -63,9 +65,13 @@ TEST_F(LanguageSwitch, TranslatesTheKeywordsInWhatTheUserTyped)
     EXPECT_EQ(AllTexts(), english);
 }
 
-TEST_F(LanguageSwitch, AMarkerFileChoosesTheLanguageAtStart)
+TEST(LanguageAtStart, IsChosenByAMarkerFile)
 {
-    const auto restore = qScopeGuard([former = fs::current_path()] { fs::current_path(former); });
+    const support::TempFolder folder;
+    const auto restore = qScopeGuard([former = fs::current_path()] {
+        fs::current_path(former);
+        TranslateStandardDialogs(Language::English);
+    });
     fs::current_path(folder.Path());
     EXPECT_EQ(Tstart().ChosenLanguage(), Language::English);
 

@@ -48,8 +48,9 @@ protected:
     void ExpectNumbersOnly();
 
     support::TempFolder folder;
+    support::TempFolder programFolder;
     Tstart start;
-    Tprog prog{start, {}};
+    Tprog prog{start, {}, programFolder.Path()};
 
 private:
     void ReplyToModalWindow();

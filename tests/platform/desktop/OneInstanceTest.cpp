@@ -39,7 +39,7 @@ TEST(ParseQuotedParams, TakesOnlyClosedQuotedParts)
 TEST(OneInstance, EveryParameterArrivesWhateverItHolds)
 {
     const TempHome home;
-    const InstanceListener listener(TOneInstanceCheck::Forward);
+    InstanceListener listener(TOneInstanceCheck::Forward);
     TOneInstanceCheck check;
     Paths received;
     check.OnNewInstance = [&](pid_t, const Paths& params, bool&) { received = params; };
@@ -55,7 +55,7 @@ TEST(OneInstance, AStartGoesOnUnlessItsParametersAreTaken)
 {
     const TempHome home;
     EXPECT_FALSE(HandOver({"/nobody listens"}));
-    const InstanceListener listener(TOneInstanceCheck::Forward);
+    InstanceListener listener(TOneInstanceCheck::Forward);
     EXPECT_FALSE(HandOver({"/no main window"}));
 
     const TOneInstanceCheck check;
@@ -69,7 +69,7 @@ TEST(OneInstance, AnotherUserIsTurnedAway)
     if (::geteuid() != 0)
         GTEST_SKIP() << "Only root can act as two users.";
     const TempHome home;
-    const InstanceListener listener([](pid_t, std::string_view, bool&) { ADD_FAILURE(); });
+    InstanceListener listener([](pid_t, std::string_view, bool&) { ADD_FAILURE(); });
     const fs::path socketFile = fs::directory_iterator(home / "runtime")->path();
 
     QLocalSocket intruder;

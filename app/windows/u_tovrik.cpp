@@ -1,0 +1,190 @@
+#include "app/windows/u_tovrik.h"
+
+#include "app/logic/FileSearch.h"
+#include "app/logic/Paths.h"
+#include "app/logic/Unicode.h"
+#include "platform/desktop/FileChoice.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+constexpr Text LoadedSuffix{" Dateien geladen", " files loaded"};
+constexpr Text RenamedSuffix{" Dateien umbenannt", " files renamed"};
+constexpr Text NotRenamedSuffix{" Dateien konnten nicht umbenannt werden", " files could not be renamed"};
+
+const std::map<RenameStatus, Text> StatusTexts = {
+    {RenameStatus::Added, {"Neu hinzugefügt", "Added"}},
+    {RenameStatus::Renamed, {"Umbenannt", "Renamed"}},
+    {RenameStatus::Unchanged, {"Nicht umbenannt", "Not Renamed"}},
+    {RenameStatus::TargetExists, {"Datei existiert", "File already exists"}},
+    {RenameStatus::Failed, {"Fehler", "Error"}},
+};
+
+QString Summary(const RenameRun& run, Language language)
+{
+    QString summary = QString::number(run.Renamed()) + RenamedSuffix.In(language);
+    if (run.NotRenamed() > 0)
+        summary += QString(" (%1%2)").arg(run.NotRenamed()).arg(NotRenamedSuffix.In(language));
+    return summary;
+}
+
+void ShowName(QLabel& label, const std::string& folder, const std::string& name)
+{
+    label.setText(label.fontMetrics().elidedText(ToQString(name), Qt::ElideMiddle, label.width()));
+    label.setToolTip("<nobr>" + ToQString(folder + name).toHtmlEscaped());
+}
+
+} // namespace
+
+void Ttovrik::ChooseFolder()
+{
+    if (const std::optional<QString> folder = platform::BrowseForFolder(this, Translated(TextOrdnerWahl))) {
+        quordner->setText(*folder);
+        WhileBusy([&] { AddOrdner(ToPath(*folder)); });
+    }
+}
+
+void Ttovrik::SearchTypedFolder()
+{
+    const fs::path folder = ToPath(quordner->text());
+    if (FolderExists(folder))
+        WhileBusy([&] { AddOrdner(folder); });
+    else
+        messages_.Show(MessageKind::ordnerfalschopen, quordner->text());
+}
+
+void Ttovrik::AddDropped(const std::vector<fs::path>& paths)
+{
+    WhileBusy([&] {
+        std::size_t handled = 0;
+        for (const fs::path& path : paths) {
+            if (FolderExists(path))
+                AddOrdner(path);
+            else
+                add2list(path);
+            StatusBar1->showMessage(FilesLoaded(++handled));
+        }
+    });
+}
+
+void Ttovrik::AddOrdner(const fs::path& folder)
+{
+    for (const fs::path& file : FindFilesRecursive(folder, filterWindow_->Extensions(), uv->isChecked()))
+        if (FileExists(file))
+            add2list(file);
+}
+
+void Ttovrik::add2list(const fs::path& file)
+{
+    FileTable& table = qulist->Table();
+    if (!table.Contains(file)) {
+        table.Add(RowFor(file, RenameStatus::Added));
+        StatusBar1->showMessage(FilesLoaded(table.Count()));
+        QCoreApplication::processEvents();
+    } else if (!duplicatesSilenced_) {
+        duplicatesSilenced_ = messages_.Show(MessageKind::dateischoninliste, ToQString(file.native())) ==
+                              MessageAnswer::OkForAll;
+    }
+}
+
+void Ttovrik::WhileBusy(const std::function<void()>& operation)
+{
+    QWidget* focused = focusWidget();
+    setEnabled(false);
+    const auto finish = qScopeGuard([&] {
+        duplicatesSilenced_ = false;
+        qulist->Table().Commit();
+        Vorschau();
+        setEnabled(true);
+        activateWindow();
+        if (focused)
+            focused->setFocus();
+    });
+    operation();
+}
+
+void Ttovrik::UmbenennenClick()
+{
+    FileTable& table = qulist->Table();
+    const std::vector<fs::path> files = table.Paths();
+    RenameRun run(Settings(), table.rowCount());
+    WhileBusy([&] {
+        int position = 0;
+        for (const fs::path& file : files) {
+            const std::optional<RenameResult> result = run.Rename(file, position++);
+            if (!result)
+                continue;
+            table.Replace(file, RowFor(result->Path, result->Status));
+            if (previewed_ == file)
+                previewed_ = result->Path;
+            StatusBar1->showMessage(Summary(run, CurrentLanguage()));
+            QCoreApplication::processEvents();
+        }
+    });
+}
+
+RenameSettings Ttovrik::Settings() const
+{
+    return {.Mask = ToBytes(maske->currentText()),
+            .StartNumber = ToBytes(numstart->currentText()),
+            .Search = ToBytes(suchenalt->text()),
+            .Replacement = ToBytes(suchenneu->text()),
+            .ReplaceInName = suchenersetzen->isChecked() && cb_suchname->isChecked(),
+            .ReplaceInExtension = suchenersetzen->isChecked() && cb_suchendung->isChecked()};
+}
+
+FileRow Ttovrik::RowFor(const fs::path& file, RenameStatus status) const
+{
+    const std::string name = status == RenameStatus::Renamed ? FileNameOf(file) : BaseNameOf(file);
+    return {.Path = file,
+            .Cells = {{ToQString(name)},
+                      {TypeOf(file)},
+                      KilobytesCell(GetFileSize64(file)),
+                      {Translated(StatusTexts.at(status))},
+                      {ToQString(file.native())}}};
+}
+
+void Ttovrik::Vorschau()
+{
+    if (previewed_.empty())
+        return;
+    const std::vector<fs::path> files = qulist->Table().Paths();
+    const auto row = std::ranges::find(files, previewed_);
+    const int position = row == files.end() ? 0 : static_cast<int>(row - files.begin());
+
+    const std::string name = FileNameOf(previewed_);
+    ShowName(*vor_orig, FolderOf(previewed_), name);
+    ShowName(*vor_out, FolderOf(previewed_),
+             RenameName(name, position, qulist->Table().rowCount(), Settings()));
+}
+
+void Ttovrik::VorschauSetzen()
+{
+    if (const std::vector<fs::path> selected = qulist->SelectedPaths(); !selected.empty())
+        previewed_ = selected.front();
+    Vorschau();
+}
+
+void Ttovrik::resizeEvent(QResizeEvent* /*event*/)
+{
+    Vorschau();
+}
+
+QString Ttovrik::FilesLoaded(std::size_t count) const
+{
+    return QString::number(count) + Translated(LoadedSuffix);
+}
+
+void Ttovrik::ShowCount()
+{
+    la_anzahl->setText(FilesLoaded(qulist->Table().Count()));
+}
+
+} // namespace app
