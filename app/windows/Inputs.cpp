@@ -1,5 +1,6 @@
 #include "app/windows/Inputs.h"
 
+#include "app/logic/Unicode.h"
 #include "app/windows/Form.h"
 
 #include <QKeyEvent>
@@ -88,6 +89,11 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setSizeAdjustPolicy(AdjustToContents);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { onChange_(); });
     connect(this, &QComboBox::activated, this, &ComboBox::ItemChosen);
+}
+
+std::string ComboBox::Value() const
+{
+    return ToBytes(currentText());
 }
 
 void ComboBox::SetItems(const QStringList& items)

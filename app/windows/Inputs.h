@@ -43,6 +43,9 @@ class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget* parent);
 
+    /// The text as the logic takes it.
+    std::string Value() const;
+
     /// Leaves the text as it is.
     void SetItems(const QStringList& items);
     void SetItems(std::span<const Text> items, Language language);

@@ -85,6 +85,16 @@ void OutputPage::Sprache(Language language)
     out_format->SetItems(FormatItems(language));
 }
 
+OutputSettings OutputPage::Settings() const
+{
+    return {
+        .OverwriteSources = out_overwrite->isChecked(),
+        .Folder = out_ordner->Value(),
+        .Name = out_name->Value(),
+        .Format = out_format->Value(),
+    };
+}
+
 void OutputPage::Arrange()
 {
     auto* chooseFolder = Add<QPushButton>("outordnerbt", {"Ordner Wählen..", "Choose Folder.."});

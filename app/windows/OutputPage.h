@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/logic/OutputPath.h"
 #include "app/windows/Form.h"
 #include "app/windows/Inputs.h"
 
@@ -14,6 +15,8 @@ public:
 
     /// Also translates the keywords in the user's patterns.
     void Sprache(Language language) override;
+
+    OutputSettings Settings() const;
 
 private:
     void Arrange();

@@ -1,5 +1,6 @@
 #include "app/windows/SizePage.h"
 
+#include "app/logic/Unicode.h"
 #include "app/windows/Layouts.h"
 
 #include <QButtonGroup>
@@ -65,10 +66,33 @@ void SizePage::Sprache(Language language)
         box->SetItems(PercentItems, language);
 }
 
+SizeSettings SizePage::Settings() const
+{
+    SizeSettings settings{
+        .Mode = SizeMode::None,
+        .Preset = std::nullopt,
+        .PresetKeepsProportions = act_sizeprop->isChecked(),
+        .Custom = {act_sizebenutzer_x->Value(), act_sizebenutzer_y->Value(),
+                   act_propbenutzer_prop->isChecked()},
+        .Percent = {act_sizeprozent_x->Value(), act_sizeprozent_y->Value(), act_propprozent->isChecked()},
+        .Factor = ToBytes(ed_faktor->text()),
+        .FileSize = ToBytes(ed_filesize->text()),
+    };
+    for (const ModeChoice& mode : modes_) {
+        if (mode.Button->isChecked())
+            settings.Mode = mode.Mode;
+    }
+    for (const PresetChoice& preset : presets_) {
+        if (preset.Button->isChecked())
+            settings.Preset = preset.Size;
+    }
+    return settings;
+}
+
 void SizePage::rb_pixelClick()
 {
-    for (const auto& [mode, panel] : modes_)
-        panel->setVisible(mode->isChecked());
+    for (const ModeChoice& mode : modes_)
+        mode.Details->setVisible(mode.Button->isChecked());
 }
 
 void SizePage::act_propprozentClick()
@@ -88,8 +112,8 @@ void SizePage::ArrangePresets()
               OptionsColumn("Label3", act_sizeprop, "Button1"));
     // Left to themselves, radio buttons form one group with those in the panels beside them.
     auto* presets = new QButtonGroup(this);
-    for (QRadioButton* preset : {act_size240x320, act_size640x480, act_size800x600, act_size1024x768})
-        presets->addButton(preset);
+    for (const PresetChoice& preset : presets_)
+        presets->addButton(preset.Button);
     act_size640x480->setChecked(true);
 }
 
@@ -140,10 +164,10 @@ void SizePage::ArrangeFileSize()
 void SizePage::ArrangeModes()
 {
     QVBoxLayout* stack = Column({});
-    for (const auto& [mode, panel] : modes_) {
-        stack->addWidget(mode);
-        stack->addLayout(Indented(panel));
-        connect(mode, &QRadioButton::toggled, this, &SizePage::rb_pixelClick);
+    for (const ModeChoice& mode : modes_) {
+        stack->addWidget(mode.Button);
+        stack->addLayout(Indented(mode.Details));
+        connect(mode.Button, &QRadioButton::toggled, this, &SizePage::rb_pixelClick);
     }
     stack->addStretch(1);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/logic/TargetSize.h"
 #include "app/windows/Form.h"
 #include "app/windows/Inputs.h"
 
@@ -18,12 +19,26 @@ public:
 
     void Sprache(Language language) override;
 
+    /// What the options window adds to them is left at its defaults.
+    SizeSettings Settings() const;
+
     /// Shows the panel of the chosen mode and hides the others.
     void rb_pixelClick();
     /// With the proportions kept, one percentage stands for both.
     void act_propprozentClick();
 
 private:
+    struct ModeChoice {
+        SizeMode Mode;
+        QRadioButton* Button;
+        Panel* Details;
+    };
+
+    struct PresetChoice {
+        PixelSize Size;
+        QRadioButton* Button;
+    };
+
     void ArrangePresets();
     void ArrangeCustomSize();
     void ArrangePercentages();
@@ -71,9 +86,16 @@ private:
     QLineEdit* ed_faktor = Add<QLineEdit>("ed_faktor");
 
     /// From top to bottom.
-    const std::vector<std::pair<QRadioButton*, Panel*>> modes_ = {
-        {rb_pixel, pa_pixel},   {rb_benutzer, pa_benutzer}, {rb_prozent, pa_prozent},
-        {rb_faktor, pa_faktor}, {rb_filesize, pa_filesize},
+    const std::vector<ModeChoice> modes_ = {
+        {SizeMode::Preset, rb_pixel, pa_pixel},         {SizeMode::Custom, rb_benutzer, pa_benutzer},
+        {SizeMode::Percent, rb_prozent, pa_prozent},    {SizeMode::Factor, rb_faktor, pa_faktor},
+        {SizeMode::FileSize, rb_filesize, pa_filesize},
+    };
+    const std::vector<PresetChoice> presets_ = {
+        {{240, 320}, act_size240x320},
+        {{640, 480}, act_size640x480},
+        {{800, 600}, act_size800x600},
+        {{1024, 768}, act_size1024x768},
     };
 };
 

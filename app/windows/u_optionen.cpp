@@ -1,7 +1,6 @@
 #include "app/windows/u_optionen.h"
 
 #include "app/logic/Numbers.h"
-#include "app/logic/Unicode.h"
 #include "app/windows/Layouts.h"
 
 #include <QGroupBox>
@@ -57,6 +56,17 @@ void Toptionen::Sprache(Language language)
     act_sizemethode->SetItems(Methods, language);
 }
 
+void Toptionen::ApplyTo(RunSettings& settings) const
+{
+    settings.Size.TellPortraitFromLandscape = act_sizehochquerformat->isChecked();
+    settings.Size.ResizeLarger = act_sizebigger->isChecked();
+    settings.Size.ResizeSmaller = act_sizekleiner->isChecked();
+    settings.Method = act_sizemethode->Value();
+    settings.Quality = out_quality->Value();
+    settings.Progressive = progressivaktiv->isChecked();
+    settings.PsdAsLayer = psdlayers->isChecked();
+}
+
 void Toptionen::Arrange()
 {
     auto* general = Add<QGroupBox>("GroupBox1", {"Allgemeine Einstellungen", "General Settings"});
@@ -78,18 +88,17 @@ void Toptionen::Arrange()
 
 void Toptionen::out_qualityChange()
 {
-    if (const auto quality = ParseInteger(ToBytes(out_quality->currentText())))
+    if (const auto quality = ParseInteger(out_quality->Value()))
         ScrollBar1->setValue(*quality);
 }
 
 bool Toptionen::out_qualityKeyPress(QChar typed)
 {
-    const QString text = out_quality->currentText();
-    const auto quality = ParseInteger(ToBytes(text));
+    const auto quality = ParseInteger(out_quality->Value());
     const bool isOutOfRange = quality && (*quality < LowestQuality || *quality > HighestQuality);
 
     const QString highest = QString::number(HighestQuality);
-    if (text.size() > highest.size())
+    if (out_quality->currentText().size() > highest.size())
         out_quality->setEditText(highest);
     return IsDigitOrBackspace(typed) && !isOutOfRange;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/logic/BatchRun.h"
 #include "app/windows/Form.h"
 #include "app/windows/Inputs.h"
 
@@ -15,6 +16,8 @@ public:
     Toptionen(QWidget& mainWindow, Language language);
 
     void Sprache(Language language) override;
+
+    void ApplyTo(RunSettings& settings) const;
 
 private:
     void Arrange();

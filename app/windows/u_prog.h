@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/logic/BatchRun.h"
 #include "app/logic/ConfigurationFile.h"
 #include "app/logic/ProgramFolder.h"
 #include "app/windows/Form.h"
@@ -106,6 +107,7 @@ private:
     platform::TOneInstanceCheck instanceCheck_;
     bool wasShown_ = false;
     bool maximizeAtActivation_ = false;
+    RunMemory runMemory_;
 
     Tsm_filter* filter_ = new Tsm_filter(*this, CurrentLanguage());
     Tsm_bearbeitung* progress_ = new Tsm_bearbeitung(*this, CurrentLanguage());
