@@ -7,11 +7,21 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace imaging {
 namespace {
 
 std::size_t bytesHeld = 0;
 std::size_t ceiling = std::numeric_limits<std::ptrdiff_t>::max();
+
+/// Faulting in a photo's buffer one small page at a time can cost more than decoding the photo.
+void AskForHugePages(void* bytes, std::size_t size)
+{
+    constexpr std::size_t HugePage = std::size_t{2} << 20;
+    if (std::align(HugePage, HugePage, bytes, size))
+        ::madvise(bytes, size / HugePage * HugePage, MADV_HUGEPAGE);
+}
 
 } // namespace
 
@@ -25,6 +35,7 @@ PixelBuffer::PixelBuffer(std::size_t size, Content content)
     void* bytes = content == Content::Zeros ? std::calloc(size, 1) : std::malloc(size);
     if (!bytes)
         throw std::bad_alloc();
+    AskForHugePages(bytes, size);
     bytes_ = {static_cast<std::uint8_t*>(bytes), Release{size}};
     bytesHeld += size;
 }

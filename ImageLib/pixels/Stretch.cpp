@@ -1,6 +1,6 @@
 #include "ImageLib/pixels/Stretch.h"
 
-#include "ImageLib/pixels/MappingTable.h"
+#include "ImageLib/pixels/VectorResample.h"
 
 #include <algorithm>
 #include <vector>
@@ -110,6 +110,14 @@ void StretchResampleWithFilter(const TImageData& source, Region from, TImageData
     const TMappingTable rows = BuildMappingTable(to.Y, to.Y + to.Height, from.Y, from.Y + from.Height,
                                                  source.Height, kernel, radius, wrapEdges);
 
+    const bool fitsVectors = HasByteChannels(info) && info.BytesPerPixel == sizeof(TColor32);
+    (fitsVectors ? VectorResample : PlainResample)(source, target, {to.X, to.Y}, columns, rows);
+}
+
+void PlainResample(const TImageData& source, TImageData& target, Point corner, const TMappingTable& columns,
+                   const TMappingTable& rows)
+{
+    const TImageFormatInfo& info = source.Info();
     if (HasByteChannels(info)) {
         const auto read = [&](const std::uint8_t* pixel) {
             TColor32Rec bytes{};
@@ -120,13 +128,13 @@ void StretchResampleWithFilter(const TImageData& source, Region from, TImageData
             const TColor32Rec bytes = sum.Map(RoundAndClamp<std::uint8_t>);
             std::memcpy(pixel, &bytes, info.BytesPerPixel);
         };
-        Resample(source, target, {to.X, to.Y}, columns, rows, read, write);
+        Resample(source, target, corner, columns, rows, read, write);
     } else {
         const auto read = [&](const std::uint8_t* pixel) { return info.GetPixelFPProc(pixel, info, {}); };
         const auto write = [&](std::uint8_t* pixel, TColorFPRec sum) {
             info.SetPixelFPProc(pixel, info, {}, sum);
         };
-        Resample(source, target, {to.X, to.Y}, columns, rows, read, write);
+        Resample(source, target, corner, columns, rows, read, write);
     }
 }
 

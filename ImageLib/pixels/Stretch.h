@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ImageLib/core/ImageData.h"
-#include "ImageLib/pixels/Kernels.h"
+#include "ImageLib/pixels/MappingTable.h"
 
 namespace imaging {
 
@@ -15,5 +15,10 @@ void StretchResample(const TImageData& source, Region from, TImageData& target, 
                      bool wrapEdges);
 void StretchResampleWithFilter(const TImageData& source, Region from, TImageData& target, Region to,
                                KernelFunction kernel, float radius, bool wrapEdges);
+
+/// The two passes in their plain form, which defines the result of every faster one. It fills the
+/// target from `corner` on.
+void PlainResample(const TImageData& source, TImageData& target, Point corner, const TMappingTable& columns,
+                   const TMappingTable& rows);
 
 } // namespace imaging

@@ -1,10 +1,10 @@
 #include "ImageLib/pixels/Stretch.h"
 
-#include "ImageLib/pixels/MappingTable.h"
 #include "tests/support/Files.h"
 #include "tests/support/Images.h"
 
 #include <gmock/gmock.h>
+#include <hwy/targets.h>
 
 namespace imaging {
 namespace {
@@ -79,6 +79,46 @@ TEST(Stretch, TouchesOnlyItsRegions)
         TImageData target = ImageOfBytes(5, 2, TImageFormat::Gray8, {});
         StretchResample(source, {1, 0, 2, 1}, target, {1, 1, 3, 1}, static_cast<Kernel>(kernel), false);
         EXPECT_THAT(BytesOf(target), ElementsAre(0, 0, 0, 0, 0, 0, 40, 40, 40, 0)) << kernel;
+    }
+}
+
+void ExpectThePlainResult(const TImageData& source, Region from, Region to, Kernel kernel)
+{
+    const auto index = static_cast<std::size_t>(kernel);
+    const auto axis = [&](int target, int targetLength, int start, int length, int extent) {
+        return BuildMappingTable(target, target + targetLength, start, start + length, extent,
+                                 KernelFunctions[index], KernelRadii[index], false);
+    };
+    const auto blank = [&] {
+        return ImageOfBytes(to.X + to.Width + 1, to.Y + to.Height + 1, source.Format, {});
+    };
+    TImageData plain = blank();
+    PlainResample(source, plain, {to.X, to.Y}, axis(to.X, to.Width, from.X, from.Width, source.Width),
+                  axis(to.Y, to.Height, from.Y, from.Height, source.Height));
+
+    for (const std::int64_t instructions : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(instructions);
+        TImageData fast = blank();
+        StretchResample(source, from, fast, to, kernel, false);
+        EXPECT_TRUE(BytesOf(fast) == BytesOf(plain)) << hwy::TargetName(instructions) << ", kernel " << index
+                                                     << ", " << from.Width << " to " << to.Width;
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
+TEST(Stretch, OnEveryInstructionSetEqualsThePlainForm)
+{
+    const std::pair<Region, Region> cases[] = {
+        {{0, 0, 1100, 61}, {0, 0, 283, 17}}, {{3, 2, 531, 40}, {2, 1, 530, 42}},
+        {{0, 0, 17, 9}, {0, 0, 200, 131}},   {{1083, 60, 17, 1}, {0, 0, 5, 3}},
+        {{0, 0, 1, 61}, {1, 0, 7, 4}},       {{0, 0, 1100, 61}, {0, 0, 1, 1}},
+        {{0, 0, 64, 32}, {0, 0, 32, 16}},
+    };
+    for (const TImageFormat format : {TImageFormat::A8R8G8B8, TImageFormat::X8R8G8B8}) {
+        const TImageData source = NoiseImage(1100, 61, format);
+        for (const auto& [from, to] : cases)
+            for (const Kernel kernel : {Kernel::Box, Kernel::Triangle, Kernel::Lanczos3, Kernel::CatmullRom})
+                ExpectThePlainResult(source, from, to, kernel);
     }
 }
 
