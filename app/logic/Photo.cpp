@@ -11,6 +11,14 @@ namespace {
 
 using namespace imaging;
 
+constexpr std::string_view Jpeg = "jpg";
+constexpr std::string_view SoftwareName = "Halvorn Media Skalora";
+
+bool IsSavedAsJpeg(const fs::path& target)
+{
+    return FindFormatByFileName(target) == FindFormatByExtension(Jpeg);
+}
+
 [[noreturn]] void RaiseUnwritable(const fs::path& target)
 {
     RaiseImagingError("No codec can write \"{}\".", target.native());
@@ -33,7 +41,13 @@ Photo::Photo(fs::path source) : source_(std::move(source))
         RaiseImagingError("No codec can read \"{}\".", source_.native());
 }
 
-void Photo::LoadMetadata() {}
+void Photo::LoadMetadata()
+{
+    if (DetectFileFormat(source_) != Jpeg)
+        return;
+    metadata_.emplace().LoadFromJPEGFile(source_);
+    metadata_->Set(metadata::ExifProperty::Software, SoftwareName);
+}
 
 void Photo::Resize(PixelSize size, ResizeFilter filter)
 {
@@ -54,8 +68,14 @@ std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelS
 
 void Photo::Save(const fs::path& target)
 {
-    if (!SaveImageFile(target, image_))
+    if (metadata_ && IsSavedAsJpeg(target)) {
+        platform::MemoryStream bare = Encoded(target, image_);
+        platform::MemoryStream finished;
+        metadata_->RewriteJPEGStream(bare, finished);
+        platform::ReplaceFile(target, finished.Data());
+    } else if (!SaveImageFile(target, image_)) {
         RaiseUnwritable(target);
+    }
 }
 
 } // namespace app

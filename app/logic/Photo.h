@@ -2,6 +2,7 @@
 
 #include "ImageLib/core/Imaging.h"
 #include "app/logic/TargetSize.h"
+#include "metadata/exif/ReaderWriter.Exif.h"
 
 #include <filesystem>
 #include <optional>
@@ -32,6 +33,7 @@ public:
 private:
     std::filesystem::path source_;
     imaging::TImageData image_;
+    std::optional<metadata::TExifData> metadata_;
 };
 
 } // namespace app
