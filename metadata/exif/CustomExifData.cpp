@@ -77,8 +77,10 @@ void TCustomExifData::DoLoadFromStream(Stream& stream)
     LoadSubDirectory(info, Details(), ExifTag::InteropOffset, TExifSectionKind::Interop);
     if (info.Directories.size() > 1)
         Section(TExifSectionKind::Thumbnail).LoadFromDirectory(info, info.Directories[1]);
-    if (const TExifTag* note = Details().Find(ExifTag::MakerNote))
+    if (const TExifTag* note = Details().Find(ExifTag::MakerNote)) {
         makerNoteClass_ = ChooseMakerNoteClass(*note);
+        makerNoteOverhang_ = ReadMakerNoteOverhang(makerNoteClass_, *note, info);
+    }
 }
 
 void TCustomExifData::LoadSubDirectory(const TTiffInfo& info, const TExifSection& holder, TExifTagID pointer,
@@ -136,7 +138,7 @@ const TExifMakerNote& TCustomExifData::MakerNote()
     // Without a header, only a directory that parses shows that the guess was right.
     if (tags.Count() > 0 || !IsHeaderless(makerNoteClass_))
         return note;
-    ResetMakerNoteType();
+    makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     return makerNote_.emplace(makerNoteClass_, tags);
 }
 
@@ -144,6 +146,7 @@ void TCustomExifData::ResetMakerNoteType()
 {
     makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     makerNote_.reset();
+    makerNoteOverhang_.clear();
 }
 
 TXMPPacket& TCustomExifData::XMPPacket()

@@ -49,6 +49,7 @@ public:
 
     TMakerNoteClass MakerNoteClass() const { return makerNoteClass_; }
     const TExifMakerNote& MakerNote();
+    platform::ByteView MakerNoteOverhang() const { return makerNoteOverhang_; }
     void ResetMakerNoteType();
 
     /// Parses the loaded segment when first called, and then throws EInvalidXMPPacket for a bad one.
@@ -160,6 +161,7 @@ private:
 
     TMakerNoteClass makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     std::optional<TExifMakerNote> makerNote_;
+    platform::Bytes makerNoteOverhang_;
 
     TContainedXMPPacket packet_;
     std::optional<TFoundJPEGSegment> unparsedXMP_;

@@ -96,6 +96,7 @@ private:
     void FillPointerTags();
     void WriteHeader();
     void WriteSection(TExifSectionKind kind);
+    void WriteValue(const TExifTag& tag);
     void RecordMakerNoteAt(std::int64_t offset);
 
     bool IsWritten(TExifSectionKind kind) const
@@ -109,7 +110,14 @@ private:
     /// What the tag takes behind its directory.
     std::int64_t ValueSize(const TExifTag& tag) const
     {
-        return tag.DataSize() > TiffInlineSize && !IsKept(tag) ? tag.DataSize() : 0;
+        if (tag.DataSize() <= TiffInlineSize || IsKept(tag))
+            return 0;
+        return tag.DataSize() + (&tag == makerNote_ ? std::ssize(data_.MakerNoteOverhang()) : 0);
+    }
+
+    std::int64_t MakerNoteRoom() const
+    {
+        return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang());
     }
 
     const Extent& ExtentOf(TExifSectionKind kind) const { return extents_[IndexOf(kind)]; }
@@ -150,7 +158,7 @@ void BlockWriter::RestoreMakerNote()
     if (!shift || shift->ElementCount() != 1)
         return;
     const std::int64_t origin = makerNote_->LoadedDataOffset() - ShiftIn(*shift);
-    const std::int64_t end = std::ssize(ExifHeader) + origin + makerNote_->InitialDataSize();
+    const std::int64_t end = std::ssize(ExifHeader) + origin + MakerNoteRoom();
     if (origin >= TiffHeaderSize && std::cmp_less_equal(end, MaxSegmentDataSize)) {
         makerNote_->SetLoadedDataOffset(origin);
         SetShiftIn(*shift, 0);
@@ -177,8 +185,7 @@ void BlockWriter::PlaceSections()
 {
     Extent note;
     if (keepsMakerNote_)
-        note = {makerNote_->LoadedDataOffset(),
-                makerNote_->LoadedDataOffset() + makerNote_->InitialDataSize()};
+        note = {makerNote_->LoadedDataOffset(), makerNote_->LoadedDataOffset() + MakerNoteRoom()};
 
     std::int64_t offset = TiffHeaderSize;
     for (const TExifSectionKind kind : WrittenKinds) {
@@ -231,13 +238,20 @@ void BlockWriter::WriteSection(TExifSectionKind kind)
 
     for (const TExifTag& tag : section)
         if (ValueSize(tag) > 0)
-            WriteTagData(tag, block_, order);
+            WriteValue(tag);
     if (kind == Thumbnail)
         block_.Write(thumbnail_);
     if (kind == Details && keepsMakerNote_) {
         SeekTo(makerNote_->LoadedDataOffset());
-        WriteTagData(*makerNote_, block_, order);
+        WriteValue(*makerNote_);
     }
+}
+
+void BlockWriter::WriteValue(const TExifTag& tag)
+{
+    WriteTagData(tag, block_, data_.ByteOrder());
+    if (&tag == makerNote_)
+        block_.Write(data_.MakerNoteOverhang());
 }
 
 void BlockWriter::RecordMakerNoteAt(std::int64_t offset)

@@ -81,6 +81,35 @@ bool LooksMisread(const TTiffDirectory& directory)
            (directory.LoadFlags.Any() && directory.Entries.size() < ConvincingCount);
 }
 
+/// `data` starts with the value of the maker note's tag. The result holds one directory.
+TTiffInfo ReadDirectory(const MakerNoteFormat& format, const TExifTag& tag, Stream& data)
+{
+    const TExifSection& details = *tag.Section();
+    TTiffInfo info{.Source = data, .ByteOrder = details.Owner().ByteOrder()};
+    if (format.IsBigEndian)
+        info.ByteOrder = format.IsBigEndian(Evidence(tag)) ? std::endian::big : std::endian::little;
+
+    auto adjustment =
+        static_cast<std::int32_t>(details.TryGetLongWordValue(ExifTag::MakerNoteShift, 0).value_or(0));
+    if (format.OffsetsBase == TExifDataOffsetsBase::ExifHeader) {
+        info.BasePosition = -tag.LoadedDataOffset();
+    } else if (format.OffsetsBase == TExifDataOffsetsBase::OwnTiffHeader) {
+        info.BasePosition = format.HeaderSize;
+        adjustment = -TiffHeaderSize;
+    }
+
+    const std::int64_t offset = format.HeaderSize - info.BasePosition;
+    TTiffDirectory& directory = info.Directories.emplace_back(LoadTiffDirectory(info, adjustment, offset));
+    // Programs that rewrite a block in the other byte order leave the maker note in the old one.
+    if (LooksMisread(directory)) {
+        info.ByteOrder = info.ByteOrder == std::endian::big ? std::endian::little : std::endian::big;
+        directory = LoadTiffDirectory(info, adjustment, offset);
+        if (directory.LoadFlags.Any() || directory.Entries.empty())
+            directory = {.LoadFlags = {.Unreadable = true}};
+    }
+    return info;
+}
+
 } // namespace
 
 bool FormatMatches(TMakerNoteClass makerNoteClass, const TExifTag& tag)
@@ -104,6 +133,28 @@ bool IsHeaderless(TMakerNoteClass makerNoteClass)
     return format && format->HeaderSize == 0;
 }
 
+Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag, const TTiffInfo& block)
+{
+    constexpr std::int64_t LongestOverhang = 256;
+    const MakerNoteFormat* format = FormatOf(makerNoteClass);
+    if (!format || tag.DataSize() <= TiffInlineSize)
+        return {};
+    const std::int64_t start = block.BasePosition + tag.LoadedDataOffset();
+    block.Source.SetPosition(start);
+    const Bytes extended =
+        ReadBytes(block.Source, std::min(tag.DataSize() + LongestOverhang, block.Source.Size() - start));
+
+    TUserMemoryStream data(extended);
+    const TTiffInfo info = ReadDirectory(*format, tag, data);
+    const bool overhangs =
+        std::ranges::any_of(info.Directories.front().Entries, [&](const TTiffDirectoryEntry& entry) {
+            return entry.DataSize() > TiffInlineSize &&
+                   info.BasePosition + entry.DataOffset + entry.DataSize() > tag.DataSize();
+        });
+    // With the declared size proven wrong, nothing tells where the maker note really ends.
+    return overhangs ? Bytes(extended.begin() + tag.DataSize(), extended.end()) : Bytes();
+}
+
 TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section)
     : tags_(section), byteOrder_(section.Owner().ByteOrder())
 {
@@ -114,35 +165,13 @@ TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& sec
     if (!tag || !format->FormatIsOK(Evidence(*tag)))
         throw EInvalidMakerNoteFormat();
 
-    if (format->IsBigEndian)
-        byteOrder_ = format->IsBigEndian(Evidence(*tag)) ? std::endian::big : std::endian::little;
+    MemoryStream data;
+    data.Write(tag->Data());
+    data.Write(section.Owner().MakerNoteOverhang());
+    const TTiffInfo info = ReadDirectory(*format, *tag, data);
+    byteOrder_ = info.ByteOrder;
     offsetsBase_ = format->OffsetsBase;
-    Parse(*tag, format->HeaderSize);
-}
-
-void TExifMakerNote::Parse(const TExifTag& tag, int headerSize)
-{
-    TUserMemoryStream data(tag.Data());
-    TTiffInfo info{.Source = data, .ByteOrder = byteOrder_};
-    auto adjustment =
-        static_cast<std::int32_t>(tag.Section()->TryGetLongWordValue(ExifTag::MakerNoteShift, 0).value_or(0));
-    if (offsetsBase_ == TExifDataOffsetsBase::ExifHeader) {
-        info.BasePosition = -tag.LoadedDataOffset();
-    } else if (offsetsBase_ == TExifDataOffsetsBase::OwnTiffHeader) {
-        info.BasePosition = headerSize;
-        adjustment = -TiffHeaderSize;
-    }
-
-    const std::int64_t offset = headerSize - info.BasePosition;
-    TTiffDirectory directory = LoadTiffDirectory(info, adjustment, offset);
-    // Programs that rewrite a block in the other byte order leave the maker note in the old one.
-    if (LooksMisread(directory)) {
-        info.ByteOrder = byteOrder_ = byteOrder_ == std::endian::big ? std::endian::little : std::endian::big;
-        directory = LoadTiffDirectory(info, adjustment, offset);
-        if (directory.LoadFlags.Any() || directory.Entries.empty())
-            directory = {.LoadFlags = {.Unreadable = true}};
-    }
-    tags_.LoadFromDirectory(info, directory);
+    tags_.LoadFromDirectory(info, info.Directories.front());
 }
 
 } // namespace metadata

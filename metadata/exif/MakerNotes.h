@@ -25,6 +25,11 @@ bool FormatMatches(TMakerNoteClass makerNoteClass, const TExifTag& tag);
 TMakerNoteClass ChooseMakerNoteClass(const TExifTag& tag);
 bool IsHeaderless(TMakerNoteClass makerNoteClass);
 
+/// Some cameras declare their maker note a little too short. When its directory refers to what
+/// follows it in the block, gives those bytes, which must then travel with it.
+platform::Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
+                                      const TTiffInfo& block);
+
 class TExifMakerNote {
 public:
     /// Parses the maker note of the section's owner into the section. Throws EInvalidMakerNoteFormat
@@ -36,8 +41,6 @@ public:
     TExifDataOffsetsBase DataOffsetsBase() const { return offsetsBase_; }
 
 private:
-    void Parse(const TExifTag& tag, int headerSize);
-
     TExifSection& tags_;
     std::endian byteOrder_;
     TExifDataOffsetsBase offsetsBase_ = TExifDataOffsetsBase::ExifHeader;

@@ -164,8 +164,8 @@ TXMPSchema& TXMPPacket::GetOrAddSchema(std::optional<XmlNode> description, std::
 std::string TXMPPacket::GetAboutValue() const
 {
     for (const auto& [uri, schema] : schemas_)
-        if (std::string about = schema.About(); !about.empty())
-            return about;
+        if (!schema.About().empty())
+            return schema.About();
     return AboutValue;
 }
 

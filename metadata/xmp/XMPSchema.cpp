@@ -10,8 +10,18 @@ namespace metadata {
 
 using namespace platform;
 
+namespace {
+
+std::string AboutOf(XmlNode description)
+{
+    const std::string about = description.Attribute(RDFNamespace, "about").value_or("");
+    return about.empty() ? description.Attribute("", "about").value_or("") : about;
+}
+
+} // namespace
+
 TXMPSchema::TXMPSchema(const TXMPUpdatePolicy& policy, std::string_view uri, XmlNode description)
-    : policy_(policy), uri_(uri), description_(description)
+    : policy_(policy), uri_(uri), about_(AboutOf(description)), description_(description)
 {
     Require(!uri.empty(), "an XMP schema has a namespace");
     const auto* known = std::ranges::find_if(KnownXMPSchemas, [&](const TXMPKnownSchemaInfo& info) {
@@ -22,12 +32,6 @@ TXMPSchema::TXMPSchema(const TXMPUpdatePolicy& policy, std::string_view uri, Xml
         PreferredPrefix = known->PreferredPrefix;
         description_.DeclareNamespace(PreferredPrefix, uri);
     }
-}
-
-std::string TXMPSchema::About() const
-{
-    const std::string about = description_.Attribute(RDFNamespace, "about").value_or("");
-    return about.empty() ? description_.Attribute("", "about").value_or("") : about;
 }
 
 TXMPProperty* TXMPSchema::FindProperty(std::string_view name)

@@ -16,7 +16,7 @@ public:
     TXMPKnownSchema Number() const { return number_; }
     const std::string& NamespaceURI() const { return uri_; }
     /// The rdf:about value of the schema's element; empty without one.
-    std::string About() const;
+    const std::string& About() const { return about_; }
 
     int GetPropertyCount() const { return static_cast<int>(properties_.size()); }
     TXMPProperty& GetProperty(int index) { return TXMPProperty::At(properties_, index); }
@@ -34,6 +34,7 @@ private:
     const TXMPUpdatePolicy& policy_;
     TXMPKnownSchema number_ = TXMPKnownSchema::Unknown;
     std::string uri_;
+    std::string about_;
     platform::XmlNode description_;
     TXMPPropertyList properties_;
 };

@@ -1,0 +1,43 @@
+// Metadata put together byte by byte, without the library's writers.
+#pragma once
+
+#include "platform/base/Stream.h"
+
+#include <string>
+#include <vector>
+
+namespace metadata {
+
+platform::MemoryStream StreamOf(std::string_view bytes);
+std::string TextOf(const platform::MemoryStream& stream);
+
+std::string App1(std::string_view data);
+/// A packet with the signature of its segment; the usual prefixes are declared.
+std::string XMPWith(std::string_view descriptions);
+
+struct RawEntry {
+    std::uint16_t ID;
+    std::uint16_t Type;
+    std::uint32_t Count;
+    std::uint32_t Value; ///< A Long, or an offset.
+};
+
+class RawBlock {
+public:
+    /// The first directory is expected at offset 8.
+    explicit RawBlock(std::endian order);
+
+    RawBlock& Put(std::size_t offset, std::string_view bytes);
+    RawBlock& PutDirectory(std::size_t offset, const std::vector<RawEntry>& entries, std::uint32_t next = 0);
+    /// With the "Exif" header.
+    std::string Block() const;
+
+private:
+    template <class T>
+    std::string Number(T value) const;
+
+    std::endian order_;
+    std::string tiff_;
+};
+
+} // namespace metadata
