@@ -41,8 +41,10 @@ ReportWindow::ReportWindow(QWidget& mainWindow, Language language, QSize leastSi
     auto* aboutAnswers = Add<QLabel>("Label4", AboutAnswers);
     auto* ok = Add<QPushButton>("Button1", {"OK"});
 
-    invitation->setWordWrap(true);
-    aboutAnswers->setWordWrap(true);
+    for (QLabel* paragraph : {invitation, aboutAnswers}) {
+        paragraph->setWordWrap(true);
+        paragraph->setFixedWidth(WidenedForFont(leastSize.width() - 2 * ParagraphGap, *this));
+    }
     link->setText(ShownAddress(WebPage::Support, language));
     link->BrowseToCaption(LinkContext::Report);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -36,7 +36,7 @@ HelpWindow::HelpWindow(QWidget& mainWindow, Language language, QSize leastSize)
     next->setDefault(true);
 
     SetContent(*this, Column({pc, Row({picture, Stretch(), back, next})}), leastSize);
-    resize(leastSize);
+    resize(WidenedForFont(leastSize.width(), *this), leastSize.height());
     CenterOnScreen(*this);
 }
 

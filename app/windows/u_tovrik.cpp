@@ -27,6 +27,29 @@ const std::map<RenameStatus, Text> StatusTexts = {
     {RenameStatus::Failed, {"Fehler", "Error"}},
 };
 
+constexpr std::size_t NameCell = 0;
+constexpr std::size_t StatusCell = 3;
+
+FileRow NewRow(const fs::path& file, Language language)
+{
+    return {.Path = file,
+            .Cells = {{ToQString(BaseNameOf(file))},
+                      {TypeOf(file)},
+                      KilobytesCell(GetFileSize64(file)),
+                      {StatusTexts.at(RenameStatus::Added).In(language)},
+                      {ToQString(file.native())}}};
+}
+
+FileRow WithResult(FileRow row, const RenameResult& result, Language language)
+{
+    if (result.Status == RenameStatus::Renamed) {
+        row = NewRow(result.Path, language);
+        row.Cells[NameCell].Shown = ToQString(FileNameOf(result.Path));
+    }
+    row.Cells[StatusCell].Shown = StatusTexts.at(result.Status).In(language);
+    return row;
+}
+
 QString Summary(const RenameRun& run, Language language)
 {
     QString summary = QString::number(run.Renamed()) + RenamedSuffix.In(language);
@@ -85,7 +108,7 @@ void Ttovrik::add2list(const fs::path& file)
 {
     FileTable& table = qulist->Table();
     if (!table.Contains(file)) {
-        table.Add(RowFor(file, RenameStatus::Added));
+        table.Add(NewRow(file, CurrentLanguage()));
         StatusBar1->showMessage(FilesLoaded(table.Count()));
         QCoreApplication::processEvents();
     } else if (!duplicatesSilenced_) {
@@ -113,15 +136,15 @@ void Ttovrik::WhileBusy(const std::function<void()>& operation)
 void Ttovrik::UmbenennenClick()
 {
     FileTable& table = qulist->Table();
-    const std::vector<fs::path> files = table.Paths();
     RenameRun run(Settings(), table.rowCount());
     WhileBusy([&] {
-        int position = 0;
-        for (const fs::path& file : files) {
-            const std::optional<RenameResult> result = run.Rename(file, position++);
+        // The rows keep their places until the operation ends.
+        for (int position = 0; position < table.rowCount(); ++position) {
+            const fs::path file = table.Row(position).Path;
+            const std::optional<RenameResult> result = run.Rename(file, position);
             if (!result)
                 continue;
-            table.Replace(file, RowFor(result->Path, result->Status));
+            table.Replace(file, WithResult(table.Row(position), *result, CurrentLanguage()));
             if (previewed_ == file)
                 previewed_ = result->Path;
             StatusBar1->showMessage(Summary(run, CurrentLanguage()));
@@ -138,17 +161,6 @@ RenameSettings Ttovrik::Settings() const
             .Replacement = ToBytes(suchenneu->text()),
             .ReplaceInName = suchenersetzen->isChecked() && cb_suchname->isChecked(),
             .ReplaceInExtension = suchenersetzen->isChecked() && cb_suchendung->isChecked()};
-}
-
-FileRow Ttovrik::RowFor(const fs::path& file, RenameStatus status) const
-{
-    const std::string name = status == RenameStatus::Renamed ? FileNameOf(file) : BaseNameOf(file);
-    return {.Path = file,
-            .Cells = {{ToQString(name)},
-                      {TypeOf(file)},
-                      KilobytesCell(GetFileSize64(file)),
-                      {Translated(StatusTexts.at(status))},
-                      {ToQString(file.native())}}};
 }
 
 void Ttovrik::Vorschau()

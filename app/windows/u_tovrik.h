@@ -47,7 +47,6 @@ private:
     /// Renames the files of the list.
     void UmbenennenClick();
     RenameSettings Settings() const;
-    FileRow RowFor(const std::filesystem::path& file, RenameStatus status) const;
 
     /// Updates the preview.
     void Vorschau();

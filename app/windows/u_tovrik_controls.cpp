@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 
 namespace app {
 namespace {
 
 constexpr QSize StartingSize(592, 615);
+constexpr int RoomForFrame = 50;
 
 constexpr FileColumn Columns[] = {
     {{"Name"}, ColumnKind::Words, 150},
@@ -52,7 +54,9 @@ Ttovrik::Ttovrik(Tsm_meldung& messages, Language language)
 
     AcceptDroppedFiles(*this, [this](const auto& paths) { AddDropped(paths); });
     Ttovrik::Sprache(language);
-    resize(WidenedForFont(StartingSize.width(), *this), std::max(StartingSize.height(), sizeHint().height()));
+    // With a larger font the list would be left with hardly a row; on a low screen it has to be.
+    const int comfortable = std::min(sizeHint().height(), screen()->availableSize().height() - RoomForFrame);
+    resize(WidenedForFont(StartingSize.width(), *this), std::max(StartingSize.height(), comfortable));
     CenterOnScreen(*this);
 }
 

@@ -28,7 +28,7 @@ void ProgramFixture::Choose(const char* menuItem)
     prog.findChild<QAction*>(menuItem)->trigger();
 }
 
-void ProgramFixture::Drop(const std::vector<std::filesystem::path>& paths)
+void ProgramFixture::DropOn(QWidget& window, const std::vector<std::filesystem::path>& paths)
 {
     QByteArray uris;
     for (const std::filesystem::path& path : paths)
@@ -39,8 +39,8 @@ void ProgramFixture::Drop(const std::vector<std::filesystem::path>& paths)
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter({}, offered, &content, Qt::LeftButton, Qt::ShiftModifier);
     QDropEvent drop({}, offered, &content, Qt::LeftButton, Qt::ShiftModifier);
-    QApplication::sendEvent(&prog, &enter);
-    QApplication::sendEvent(&prog, &drop);
+    QApplication::sendEvent(&window, &enter);
+    QApplication::sendEvent(&window, &drop);
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     QApplication::processEvents();
 }

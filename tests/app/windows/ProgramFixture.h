@@ -38,7 +38,8 @@ protected:
     }
 
     void Choose(const char* menuItem);
-    void Drop(const std::vector<std::filesystem::path>& paths);
+    void Drop(const std::vector<std::filesystem::path>& paths) { DropOn(prog, paths); }
+    static void DropOn(QWidget& window, const std::vector<std::filesystem::path>& paths);
     FileList& List() { return Main<FileList>("qulist"); }
 
     /// Queues the reply to the next modal window. One that finds no reply waiting fails the test.
