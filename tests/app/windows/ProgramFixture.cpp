@@ -21,6 +21,11 @@ ProgramFixture::~ProgramFixture()
 {
     EXPECT_EQ(replies_.size(), 0U) << "an expected window did not appear";
     start.Sprache(Language::English);
+
+    // After the program has been told to end, no dialog waits until the main loop has run once more.
+    watch_.stop();
+    QTimer::singleShot(0, [] { QApplication::exit(); });
+    QApplication::exec();
 }
 
 void ProgramFixture::Choose(const char* menuItem)
