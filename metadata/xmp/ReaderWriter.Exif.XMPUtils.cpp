@@ -155,7 +155,8 @@ TXMPSchema& TXMPPacket::GetOrAddSchema(std::optional<XmlNode> description, std::
     if (!description || !IsEmpty()) {
         // Having nothing to say is no reason to wipe out what the element says.
         const std::string about = GetAboutValue();
-        if (!about.empty() || !element.Attribute(RDFNamespace, "about"))
+        const std::optional<std::string> former = element.Attribute(RDFNamespace, "about");
+        if (!former || (!about.empty() && about != *former))
             element.SetAttribute(description ? element.NamespaceUri() : RDFNamespace, "rdf:about", about);
     }
     return schemas_.try_emplace(ToUpperAscii(uri), UpdatePolicy, uri, element).first->second;
