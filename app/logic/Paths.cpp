@@ -24,17 +24,17 @@ bool IsValidFolderName(std::string_view name)
 
 QString ShortenFolderOnce(QString folder)
 {
-    const QString ellipsis = ".../";
-    if (folder == "/" || folder == ellipsis)
+    constexpr QLatin1String Ellipsis(".../");
+    if (folder == "/" || folder == Ellipsis)
         return {};
-    if (folder == '/' + ellipsis)
-        return ellipsis;
+    if (folder == QChar('/') + Ellipsis)
+        return Ellipsis;
 
     const QString root = folder.startsWith('/') ? "/" : "";
     folder.remove(0, root.size());
-    if (folder.startsWith(ellipsis))
-        folder.remove(0, ellipsis.size());
-    return root + ellipsis + folder.mid(folder.indexOf('/') + 1);
+    if (folder.startsWith(Ellipsis))
+        folder.remove(0, Ellipsis.size());
+    return root + Ellipsis + folder.mid(folder.indexOf('/') + 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/app/windows/ProgramFixture.h"
 
+#include "ImageLib/Startup.h"
 #include "platform/desktop/FileUris.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ namespace app {
 
 ProgramFixture::ProgramFixture()
 {
+    imaging::InitImaging();
     QObject::connect(&watch_, &QTimer::timeout, [this] { ReplyToModalWindow(); });
     watch_.start(1);
     prog.show();

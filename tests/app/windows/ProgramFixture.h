@@ -18,11 +18,12 @@ inline void PrintTo(const QString& text, std::ostream* out)
 namespace app {
 
 class ProgramFixture : public testing::Test {
-protected:
-    using Reply = std::function<void(QDialog&)>;
-
+public:
     ProgramFixture();
     ~ProgramFixture() override;
+
+protected:
+    using Reply = std::function<void(QDialog&)>;
 
     template <class Control>
     Control& Main(const char* name)
