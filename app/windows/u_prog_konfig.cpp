@@ -98,6 +98,8 @@ void Tprog::SetUpConfigurationMenu()
         });
     }
 
+    menu->findChild<QMenu*>("m_konfig")->setToolTipsVisible(true);
+    Item("m_konfig_start").setToolTip(ToQString(StartConfiguration().native()));
     for (const fs::path& file : FindFilesRecursive(programFolder_, {ConfigurationExtension}, false))
         KonfigurationAddMenu(file);
 }
@@ -179,7 +181,6 @@ void Tprog::KonfigurationAddMenu(const fs::path& path)
     item->setObjectName(name);
     item->setData(hint);
     item->setToolTip(hint);
-    configurations.setToolTipsVisible(true);
     OnItem(name, [this, path] { KonfigurationLadenMenu(path); });
 }
 

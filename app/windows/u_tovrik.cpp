@@ -90,7 +90,7 @@ void Ttovrik::AddDropped(const std::vector<fs::path>& paths)
         for (const fs::path& path : paths) {
             if (FolderExists(path))
                 AddOrdner(path);
-            else
+            else if (FileExists(path))
                 add2list(path);
             StatusBar1->showMessage(FilesLoaded(++handled));
         }
