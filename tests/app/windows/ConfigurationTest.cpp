@@ -221,6 +221,23 @@ TEST_F(Configuration, AHandOverWaitsForAnOpenMessage)
     QApplication::processEvents();
 }
 
+TEST(StartConfiguration, YieldsToOneThatIsHandedOverDuringTheSplash)
+{
+    const TempFolder folder;
+    WriteFile(folder / "Auto.vqx", "[PBED]\ned_faktor=auto\n");
+    const fs::path other = WriteFile(folder / "other.vqx", "[PBED]\ned_faktor=other\n");
+    Tstart start;
+    Tprog prog(start, {}, folder.Path());
+
+    bool allow = true;
+    platform::TOneInstanceCheck::Forward(0, platform::QuotedParams(std::vector<fs::path>{"skalora", other}),
+                                         allow);
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activeWindow(), &prog);
+    EXPECT_EQ(prog.Find<QLineEdit>("ed_faktor").text(), "other");
+}
+
 TEST(StartConfiguration, IsLoadedUnlessAParameterNamesAnother)
 {
     const TempFolder folder;
