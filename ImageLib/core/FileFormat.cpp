@@ -39,7 +39,7 @@ fs::path NumberedName(const fs::path& name, int number)
 TImageFormats::TImageFormats(std::initializer_list<TImageFormat> formats)
 {
     for (const TImageFormat format : formats)
-        members_.set(static_cast<std::size_t>(format));
+        Add(format);
 }
 
 bool TImageFormats::Contains(TImageFormat format) const

@@ -18,6 +18,7 @@ class TImageFormats {
 public:
     TImageFormats(std::initializer_list<TImageFormat> formats = {});
 
+    void Add(TImageFormat format) { members_.set(static_cast<std::size_t>(format)); }
     bool Contains(TImageFormat format) const;
 
 private:
