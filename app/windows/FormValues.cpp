@@ -135,8 +135,9 @@ void SavePlacement(const QWidget& window, std::string_view section, Configuratio
     file.WriteBool(section, MaximizedKey, window.isMaximized());
     file.WriteInteger(section, WidthKey, window.width());
     file.WriteInteger(section, HeightKey, window.height());
-    file.WriteInteger(section, TopKey, window.y());
-    file.WriteInteger(section, LeftKey, window.x());
+    // Without the frame: its size is not known yet at start-up, and the window would creep up by it.
+    file.WriteInteger(section, TopKey, window.geometry().top());
+    file.WriteInteger(section, LeftKey, window.geometry().left());
 }
 
 bool LoadPlacement(QWidget& window, std::string_view section, const ConfigurationFile& file)
@@ -152,9 +153,10 @@ bool LoadPlacement(QWidget& window, std::string_view section, const Configuratio
         return value <= limit && value >= -QWIDGETSIZE_MAX ? value : current;
     };
     const QSize screen = window.screen()->virtualSize();
-    window.resize(read(WidthKey, window.width(), screen.width()),
-                  read(HeightKey, window.height(), screen.height()));
-    window.move(read(LeftKey, window.x(), screen.width()), read(TopKey, window.y(), screen.height()));
+    const QRect now = window.geometry();
+    window.setGeometry(read(LeftKey, now.left(), screen.width()), read(TopKey, now.top(), screen.height()),
+                       read(WidthKey, now.width(), screen.width()),
+                       read(HeightKey, now.height(), screen.height()));
     return false;
 }
 

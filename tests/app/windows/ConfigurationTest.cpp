@@ -96,8 +96,7 @@ TEST_F(Configuration, RestoresEveryWindow)
     prog.Renaming().Find<QCheckBox>("suchenersetzen").click();
     prog.Renaming().Filter().Find<QRadioButton>("auswahl").click();
     prog.Renaming().move(20, 10);
-    prog.resize(750, 650);
-    prog.move(30, 40);
+    prog.setGeometry(30, 40, 750, 650);
     Choose("m_konfig_autosave_alles");
     const std::string changed = Saved();
     prog.KonfigurationSpeichern(folder / "changed.vqx");
