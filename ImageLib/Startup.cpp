@@ -1,7 +1,9 @@
 #include "ImageLib/Startup.h"
 
 #include "ImageLib/codecs/dds/ImagingDds.h"
+#include "ImageLib/codecs/jpeg/ImagingJpeg.h"
 #include "ImageLib/codecs/jpeg2000/ImagingJpeg2000.h"
+#include "ImageLib/codecs/png/ImagingNetworkGraphics.h"
 #include "ImageLib/core/FormatRegistry.h"
 #include "ImageLib/core/Options.h"
 #include "ImageLib/graphics/ImagingCanvases.h"
@@ -17,9 +19,12 @@ void InitImaging()
         return;
 
     // This is the order in which the codecs are asked about a file, and in which they claim option ids.
+    RegisterFormatClass<TJpegFileFormat>();
+    RegisterFormatClass<TPNGFileFormat>();
+    RegisterFormatClass<TMNGFileFormat>();
+    RegisterFormatClass<TJNGFileFormat>();
     RegisterFormatClass<TDDSFileFormat>();
     RegisterFormatClass<TJpeg2000FileFormat>();
-    RegisterCanvas(&CanvasClassOf<TFastARGB32Canvas>);
 
     RegisterCoreOptions();
 }

@@ -12,22 +12,6 @@ namespace fs = std::filesystem;
 namespace imaging {
 namespace {
 
-std::optional<TImageFormat> FormatAskedForBy(OptionId option)
-{
-    const TImageFormat format{GetOption(option)};
-    return IsValidFormat(format) ? std::optional(format) : std::nullopt;
-}
-
-bool PostLoadCheck(TDynImageDataArray& images)
-{
-    if (!IsImageArrayValid(images))
-        return false;
-    if (const auto format = FormatAskedForBy(OptionLoadFormat))
-        for (TImageData& image : images)
-            ConvertImage(image, *format);
-    return true;
-}
-
 fs::path NumberedName(const fs::path& name, int number)
 {
     return name.parent_path() /
@@ -95,6 +79,22 @@ bool TImageFileFormat::SaveImages(IOHandle /*handle*/, ImageSpan /*images*/, int
 }
 
 void TImageFileFormat::ConvertToSupported(TImageData& /*image*/, const TImageFormatInfo& /*info*/) const {}
+
+std::optional<TImageFormat> TImageFileFormat::FormatAskedForBy(OptionId option)
+{
+    const TImageFormat format{GetOption(option)};
+    return IsValidFormat(format) ? std::optional(format) : std::nullopt;
+}
+
+bool TImageFileFormat::PostLoadCheck(TDynImageDataArray& images)
+{
+    if (!IsImageArrayValid(images))
+        return false;
+    if (const auto format = FormatAskedForBy(OptionLoadFormat))
+        for (TImageData& image : images)
+            ConvertImage(image, *format);
+    return true;
+}
 
 bool TImageFileFormat::Load(IOHandle handle, TDynImageDataArray& images, bool onlyFirst)
 {

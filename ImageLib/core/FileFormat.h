@@ -8,6 +8,7 @@
 #include <bitset>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ protected:
     /// Brings the codec's options into range before a save.
     virtual void ValidateOptions() {}
 
+    /// For OptionLoadFormat and OptionSaveFormat.
+    static std::optional<TImageFormat> FormatAskedForBy(OptionId option);
+
     CompatibleImage MakeCompatible(const TImageData& image) const;
     ImageSpan ImagesToSave(ImageSpan images) const
     {
@@ -110,6 +114,7 @@ protected:
 private:
     static constexpr int AllImages = -1;
 
+    static bool PostLoadCheck(TDynImageDataArray& images);
     void AddMasks(std::string_view text);
     bool Load(IOHandle handle, TDynImageDataArray& images, bool onlyFirst);
     bool PrepareSave(ImageSpan images, int& index);

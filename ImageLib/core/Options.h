@@ -54,6 +54,13 @@ inline constexpr OptionValue OptionFalse = 0;
 /// What GetOption answers for an id without a field.
 inline constexpr OptionValue InvalidOption = -2147483647;
 
+/// How a codec treats a setting that is out of range.
+inline void ResetUnlessWithin(OptionValue& field, OptionValue least, OptionValue most, OptionValue fallback)
+{
+    if (field < least || field > most)
+        field = fallback;
+}
+
 /// The first field keeps an id; a later one is refused. A bound field must live as long as the program.
 bool RegisterOption(int id, OptionValue* field);
 void RegisterCoreOptions();

@@ -1,0 +1,25 @@
+// One JPEG datastream, in a file of its own or inside a JNG. An error of libjpeg's is an EImagingError.
+#pragma once
+
+#include "ImageLib/core/ByteReader.h"
+#include "ImageLib/core/ByteWriter.h"
+#include "ImageLib/core/ImageData.h"
+
+namespace imaging {
+
+struct JpegSettings {
+    static constexpr int DefaultQuality = 90;
+
+    int Quality = DefaultQuality;
+    bool Progressive = false;
+};
+
+/// Gray becomes Gray8, CMYK becomes A8R8G8B8, and the other colours take `colorFormat`, which is R8G8B8
+/// or A8R8G8B8. Answers false for an unknown colour space. Data that is cut short is no error. The
+/// reader is left just behind the datastream.
+bool DecodeJPEGStream(ByteReader& in, TImageData& image, TImageFormat colorFormat = TImageFormat::R8G8B8);
+
+/// Takes Gray8, R8G8B8 and A8R8G8B8, whose alpha is dropped.
+void EncodeJPEGStream(ByteWriter& out, const TImageData& image, JpegSettings settings);
+
+} // namespace imaging

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ImageLib/codecs/png/Chunks.h"
+#include "ImageLib/core/ImageData.h"
+
+namespace imaging {
+
+struct PngSettings {
+    // The filter modes beyond the five RowFilter values.
+    static constexpr int PaethForColor = 5;
+    static constexpr int Adaptive = 6;
+    static constexpr int DefaultLevel = 5;
+
+    int FilterMode;
+    int Level;
+};
+
+/// Takes Index8, and the gray and colour formats with 8 or 16 bits for each channel.
+TFrameInfo EncodePNGFrame(const TImageData& image, PngSettings settings);
+
+} // namespace imaging
