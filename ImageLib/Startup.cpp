@@ -26,6 +26,7 @@ void InitImaging()
     RegisterFormatClass<TDDSFileFormat>();
     RegisterFormatClass<TJpeg2000FileFormat>();
 
+    RegisterCanvas(&CanvasClassOf<TFastARGB32Canvas>);
     RegisterCoreOptions();
 }
 
