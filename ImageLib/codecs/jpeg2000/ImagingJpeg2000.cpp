@@ -95,12 +95,19 @@ LibraryStream OpenStream(MemoryFile& file, Direction direction)
     return stream;
 }
 
-/// The library takes the memory for its planes itself, unseen by the load limit.
-void CheckPlanesFit(const opj_image_t& planes)
+void CheckPlanesFit(const opj_image_t& planes, std::size_t fileSize)
 {
-    const auto size = CheckedProduct<std::size_t>(planes.x1 - planes.x0, planes.y1 - planes.y0,
-                                                  planes.numcomps, sizeof(OPJ_INT32));
-    if (size > LoadLimit::Remaining())
+    const auto samples =
+        CheckedProduct<std::size_t>(planes.x1 - planes.x0, planes.y1 - planes.y0, planes.numcomps);
+
+    // A few bytes can describe a blank image of any size, and the library works through all of it.
+    constexpr std::size_t SamplesOfAnyFile = std::size_t{1} << 27;
+    constexpr std::size_t MostSamplesPerByte = 1024;
+    if (samples > SamplesOfAnyFile && samples / MostSamplesPerByte > fileSize)
+        RaiseImagingError("The image data is too short for an image of its size.");
+
+    // The library takes the memory for its planes itself, unseen by the load limit.
+    if (samples > LoadLimit::Remaining() / sizeof(OPJ_INT32))
         throw ELoadLimitExceeded("The image needs more memory than one load may take.");
 }
 
@@ -118,7 +125,7 @@ Planes Decode(MemoryFile& file, OPJ_CODEC_FORMAT type)
     Planes planes(header);
     if (!hasHeader || !planes)
         return nullptr;
-    CheckPlanesFit(*planes);
+    CheckPlanesFit(*planes, file.Content.size());
     return opj_decode(codec.get(), stream.get(), planes.get()) ? std::move(planes) : nullptr;
 }
 

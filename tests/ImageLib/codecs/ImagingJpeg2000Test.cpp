@@ -111,6 +111,12 @@ TEST(Jpeg2000, RefusesBrokenAndOversizedFiles)
     for (const std::size_t length : {std::size_t{8}, std::size_t{100}, file.size() / 2})
         EXPECT_THROW(Decode("jp2", ByteView(file).first(length)), EImagingError) << length;
 
+    // The width and height of the image, and of its one tile.
+    Bytes vast(file.begin() + platform::AsText(file).find("\xFF\x4F\xFF\x51"), file.end());
+    for (const int field : {8, 12, 24, 28})
+        platform::StoreBE<std::uint32_t>(&vast[field], 13000);
+    EXPECT_THROW(Decode("jp2", vast), EImagingError);
+
     const LoadLimit limit(2 * 64 * 64);
     EXPECT_THROW(Decode("jp2", file), EImagingError);
 }
