@@ -1,0 +1,118 @@
+#include "tests/app/GrayImage.h"
+#include "tests/app/windows/ProgramFixture.h"
+#include "tests/support/Tools.h"
+
+namespace app {
+namespace {
+
+using namespace support;
+using testing::ElementsAre;
+
+class RunFromWindow : public ProgramFixture {
+protected:
+    RunFromWindow() { prog.TakeParameters({WriteGrayImage(folder / "b.png", 40, 20)}); }
+
+    void Click(const char* name) { Main<QAbstractButton>(name).click(); }
+
+    /// Runs, and takes the output away again.
+    std::string OutputAs(const char* format)
+    {
+        Choose("m_datei_konvert");
+        const std::filesystem::path output = folder / folder.Files().front();
+        std::string description = RunTool({"identify", "-format", format, output});
+        std::filesystem::remove(output);
+        return description;
+    }
+};
+
+TEST_F(RunFromWindow, EverySizeModeReadsItsOwnControls)
+{
+    const auto size = [this] { return OutputAs("%wx%h"); };
+    Click("act_size240x320");
+    EXPECT_EQ(size(), "320x160");
+    Click("act_sizeprop");
+    In<QCheckBox>("optionen", "act_sizehochquerformat").click();
+    EXPECT_EQ(size(), "240x320");
+
+    Click("rb_benutzer");
+    Retype(Main<QComboBox>("act_sizebenutzer_x"), "10");
+    EXPECT_EQ(size(), "10x5");
+
+    Click("rb_prozent");
+    Click("act_propprozent");
+    Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
+    EXPECT_EQ(size(), "30x10");
+
+    Click("rb_faktor");
+    EXPECT_EQ(size(), "80x40");
+    In<QCheckBox>("optionen", "act_sizekleiner").click();
+    EXPECT_EQ(size(), "40x20");
+
+    Click("rb_filesize");
+    Main<QLineEdit>("ed_filesize").setText("many");
+    ExpectNumbersOnly();
+    Choose("m_datei_konvert");
+    EXPECT_THAT(folder.Files(), ElementsAre("b.png"));
+}
+
+TEST_F(RunFromWindow, TheOutputPageAndTheOptionsDecideTheFile)
+{
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name% (%width%x%height%)");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    In<QScrollBar>("optionen", "ScrollBar1").setValue(60);
+    Main<QTabWidget>("pc_main").setCurrentIndex(2);
+    Click("durchfuehren");
+
+    EXPECT_EQ(RunTool({"identify", "-format", "%m %Q %[interlace]", folder / "new/b (40x20).jpg"}),
+              "JPEG 60 JPEG");
+}
+
+TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
+{
+    prog.TakeParameters({WriteGrayImage(folder / "c.png")});
+    const std::string before = ReadText(folder / "b.png");
+    Click("out_overwrite");
+
+    Expect(&QDialog::close);
+    Choose("m_datei_konvert");
+    EXPECT_EQ(ReadText(folder / "b.png"), before);
+    EXPECT_TRUE(prog.isEnabled());
+
+    Expect("b.png", "OKalle");
+    Choose("m_datei_konvert");
+    EXPECT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "c.png"}), "640x480");
+}
+
+TEST_F(RunFromWindow, CancellingFinishesTheCurrentFile)
+{
+    prog.TakeParameters({WriteGrayImage(folder / "c.png")});
+    QTimer::singleShot(0, &prog.Progress().Find<QPushButton>("Abbrechen"), &QPushButton::click);
+    Choose("m_datei_konvert");
+
+    EXPECT_THAT(folder.Files(), ElementsAre("b-1.png", "b.png", "c.png"));
+    EXPECT_FALSE(prog.Progress().isVisible());
+}
+
+TEST_F(RunFromWindow, WhatIsHandedOverMeanwhileChangesTheListButNotTheRun)
+{
+    prog.TakeParameters({WriteGrayImage(folder / "c.png")});
+    WriteGrayImage(folder / "later/a.png");
+    WriteFile(folder / "b-1.png", "taken");
+
+    Expect([this](QDialog& question) {
+        prog.TakeParameters({folder / "later"});
+        Main<QComboBox>("out_name").setEditText("other");
+        EXPECT_FALSE(prog.isEnabled());
+        EXPECT_TRUE(prog.Progress().Find<QLabel>("Label3").text().endsWith("/b.png (1/2)"));
+        question.findChild<QPushButton*>("OK")->click();
+    });
+    Choose("m_datei_konvert");
+
+    EXPECT_THAT(folder.Files(), ElementsAre("b-1.png", "b.png", "c-1.png", "c.png", "later/a.png"));
+    EXPECT_NE(ReadText(folder / "b-1.png"), "taken");
+    EXPECT_EQ(Main<QLabel>("la_bilderanzahl").text(), "3 Images");
+}
+
+} // namespace
+} // namespace app
