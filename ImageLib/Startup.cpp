@@ -1,9 +1,12 @@
 #include "ImageLib/Startup.h"
 
+#include "ImageLib/codecs/bmp/ImagingBitmap.h"
 #include "ImageLib/codecs/dds/ImagingDds.h"
+#include "ImageLib/codecs/gif/ImagingGif.h"
 #include "ImageLib/codecs/jpeg/ImagingJpeg.h"
 #include "ImageLib/codecs/jpeg2000/ImagingJpeg2000.h"
 #include "ImageLib/codecs/png/ImagingNetworkGraphics.h"
+#include "ImageLib/codecs/tiff/ImagingTiff.h"
 #include "ImageLib/core/FormatRegistry.h"
 #include "ImageLib/core/Options.h"
 #include "ImageLib/graphics/ImagingCanvases.h"
@@ -19,12 +22,15 @@ void InitImaging()
         return;
 
     // This is the order in which the codecs are asked about a file, and in which they claim option ids.
+    RegisterFormatClass<TBitmapFileFormat>();
     RegisterFormatClass<TJpegFileFormat>();
     RegisterFormatClass<TPNGFileFormat>();
     RegisterFormatClass<TMNGFileFormat>();
     RegisterFormatClass<TJNGFileFormat>();
+    RegisterFormatClass<TGIFFileFormat>();
     RegisterFormatClass<TDDSFileFormat>();
     RegisterFormatClass<TJpeg2000FileFormat>();
+    RegisterFormatClass<TTiffFileFormat>();
 
     RegisterCanvas(&CanvasClassOf<TFastARGB32Canvas>);
     RegisterCoreOptions();
