@@ -1,11 +1,16 @@
 #include "ImageLib/Startup.h"
 
+#include "ImageLib/codecs/ImagingPcx.h"
+#include "ImageLib/codecs/ImagingPsd.h"
+#include "ImageLib/codecs/ImagingTarga.h"
+#include "ImageLib/codecs/ImagingXpm.h"
 #include "ImageLib/codecs/bmp/ImagingBitmap.h"
 #include "ImageLib/codecs/dds/ImagingDds.h"
 #include "ImageLib/codecs/gif/ImagingGif.h"
 #include "ImageLib/codecs/jpeg/ImagingJpeg.h"
 #include "ImageLib/codecs/jpeg2000/ImagingJpeg2000.h"
 #include "ImageLib/codecs/png/ImagingNetworkGraphics.h"
+#include "ImageLib/codecs/portablemaps/ImagingPortableMaps.h"
 #include "ImageLib/codecs/tiff/ImagingTiff.h"
 #include "ImageLib/core/FormatRegistry.h"
 #include "ImageLib/core/Options.h"
@@ -29,8 +34,17 @@ void InitImaging()
     RegisterFormatClass<TJNGFileFormat>();
     RegisterFormatClass<TGIFFileFormat>();
     RegisterFormatClass<TDDSFileFormat>();
+    RegisterFormatClass<TTargaFileFormat>();
+    RegisterFormatClass<TPBMFileFormat>();
+    RegisterFormatClass<TPGMFileFormat>();
+    RegisterFormatClass<TPPMFileFormat>();
+    RegisterFormatClass<TPAMFileFormat>();
+    RegisterFormatClass<TPFMFileFormat>();
     RegisterFormatClass<TJpeg2000FileFormat>();
     RegisterFormatClass<TTiffFileFormat>();
+    RegisterFormatClass<TPSDFileFormat>();
+    RegisterFormatClass<TPCXFileFormat>();
+    RegisterFormatClass<TXPMFileFormat>();
 
     RegisterCanvas(&CanvasClassOf<TFastARGB32Canvas>);
     RegisterCoreOptions();
