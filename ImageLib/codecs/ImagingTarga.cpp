@@ -179,15 +179,6 @@ void DropUnusedAlpha(bool declaresAlpha, TImageData& image)
         image.Format = X8R8G8B8;
 }
 
-/// The last byte of the area tells what the spare bits of a pixel hold.
-bool ExtensionAreaDeniesAlpha(ByteReader& in)
-{
-    constexpr int UsefulAlpha = 3;
-    const Bytes area = in.Peek(ExtensionAreaSize);
-    return area.size() == ExtensionAreaSize &&
-           platform::LoadLE<std::uint16_t>(area.data()) == ExtensionAreaSize && area.back() < UsefulAlpha;
-}
-
 bool SkipExtensionArea(ByteReader& in)
 {
     const Bytes size = in.Peek(sizeof(std::uint16_t));
@@ -206,6 +197,24 @@ bool SkipFooter(ByteReader& in)
         return false;
     in.Skip(FooterSize);
     return true;
+}
+
+/// The footer leads to the area, whose last byte tells what the spare bits of a pixel hold.
+bool ExtensionAreaDeniesAlpha(ByteReader& in, std::int64_t fileStart)
+{
+    constexpr int UsefulAlpha = 3;
+    const std::int64_t endOfPixels = in.Position();
+    Bytes area;
+    in.SeekTo(std::max(endOfPixels, in.Size() - FooterSize));
+    if (SkipFooter(in)) {
+        in.SeekTo(in.Size() - FooterSize);
+        if (const std::int64_t offset = in.U32LE(); offset != 0) {
+            in.SeekTo(fileStart + offset);
+            area = in.Peek(ExtensionAreaSize);
+        }
+    }
+    in.SeekTo(endOfPixels);
+    return area.size() == ExtensionAreaSize && area.back() < UsefulAlpha;
 }
 
 void MirrorRows(TImageData& image)
@@ -318,6 +327,7 @@ bool TTargaFileFormat::TestFormat(IOHandle handle) const
 bool TTargaFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bool /*onlyFirst*/)
 {
     ByteReader in(GetCurrentIO(), handle);
+    const std::int64_t fileStart = in.Position();
     const TargaHeader header = ParseHeader(in.ReadBytes(HeaderSize));
     const TImageFormat format = PixelFormatOf(header);
     in.Skip(header.IdLength);
@@ -334,7 +344,7 @@ bool TTargaFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, b
         DecodeTargaRLE(in, image);
     else
         in.ReadAtMost(image.Bits);
-    const bool declaresAlpha = header.DeclaresAlpha() && !ExtensionAreaDeniesAlpha(in);
+    const bool declaresAlpha = header.DeclaresAlpha() && !ExtensionAreaDeniesAlpha(in, fileStart);
     while (SkipExtensionArea(in) || SkipFooter(in)) {
     }
 

@@ -161,9 +161,9 @@ TEST(Targa, HonoursTheOriginAndTheFirstMapEntry)
 TEST(Targa, SpareBitsDoNotHideThePicture)
 {
     const std::string pixels = "\1\2\3\0\1\2\3\0\1\2\3\0\1\2\3\0"s;
-    const std::string extensionArea = "\xEF\1" + std::string(493, 0);
+    const std::string trailer = "\xEF\1" + std::string(493, 0) + "\x22\0\0\0\0\0\0\0TRUEVISION-XFILE.\0"s;
     EXPECT_EQ(ColorsIn("tga", TargaHeader(2, 32, 0) + pixels), Colors(4, 0xFF030201));
-    EXPECT_EQ(ColorsIn("tga", TargaHeader(2, 32, 8) + pixels + extensionArea), Colors(4, 0xFF030201));
+    EXPECT_EQ(ColorsIn("tga", TargaHeader(2, 32, 8) + pixels + trailer), Colors(4, 0xFF030201));
     EXPECT_EQ(ColorsIn("tga", TargaHeader(2, 32, 8) + pixels), Colors(4, 0x00030201));
 
     const std::string mapped =
