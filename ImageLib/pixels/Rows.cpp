@@ -16,6 +16,16 @@ void SpreadFields(const std::uint8_t* source, std::uint8_t* target, int width, i
     }
 }
 
+template <class Sample>
+void SwapFirstAndThird(ByteSpan pixels, std::size_t pixelSize)
+{
+    for (std::size_t at = 0; at < pixels.size(); at += pixelSize) {
+        const auto [first, second, third] = platform::Load<std::array<Sample, 3>>(&pixels[at]);
+        platform::Store(&pixels[at], third);
+        platform::Store(&pixels[at + 2 * sizeof(Sample)], first);
+    }
+}
+
 bool AnyLastByteHas(std::uint8_t bits, ByteView pixels, std::size_t bytesPerPixel)
 {
     for (std::size_t i = bytesPerPixel - 1; i < pixels.size(); i += bytesPerPixel)
@@ -59,6 +69,17 @@ void RemovePadBytes(const std::uint8_t* source, std::uint8_t* target, int width,
     const std::size_t rowSize = static_cast<std::size_t>(width) * bytesPerPixel;
     for (int y = 0; y < height; ++y)
         std::memcpy(target + y * rowSize, source + y * pitch, rowSize);
+}
+
+void SwapRedBlue(ByteSpan pixels, const TImageFormatInfo& info)
+{
+    const int sampleSize = info.BytesPerPixel / info.ChannelCount;
+    if (sampleSize == 1)
+        SwapFirstAndThird<std::uint8_t>(pixels, info.BytesPerPixel);
+    else if (sampleSize == 2)
+        SwapFirstAndThird<std::uint16_t>(pixels, info.BytesPerPixel);
+    else
+        SwapFirstAndThird<std::uint32_t>(pixels, info.BytesPerPixel);
 }
 
 bool Has16BitImageAlpha(ByteView pixels)

@@ -1,7 +1,7 @@
 // What several codecs do to the rows of a file. The caller answers for the sizes of the buffers.
 #pragma once
 
-#include "ImageLib/pixels/ImagingTypes.h"
+#include "ImageLib/pixels/ImagingFormats.h"
 
 namespace imaging {
 
@@ -19,6 +19,9 @@ void ConvertBitsTo8(int bits, const std::uint8_t* source, std::uint8_t* target, 
 
 void RemovePadBytes(const std::uint8_t* source, std::uint8_t* target, int width, int height,
                     int bytesPerPixel, std::size_t pitch);
+
+/// Exchanges the first and the third sample of each pixel, in a format of three or four whole samples.
+void SwapRedBlue(ByteSpan pixels, const TImageFormatInfo& info);
 
 /// Whether any A1R5G5B5 pixel has its alpha bit set.
 bool Has16BitImageAlpha(ByteView pixels);

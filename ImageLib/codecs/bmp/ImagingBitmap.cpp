@@ -1,5 +1,6 @@
 #include "ImageLib/codecs/bmp/ImagingBitmap.h"
 
+#include "ImageLib/codecs/bmp/BitmapRle.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
 #include "ImageLib/core/Imaging.h"
@@ -13,68 +14,71 @@ using Masks = ColorRec<std::uint32_t>;
 
 constexpr std::string_view Signature = "BM";
 constexpr int FileHeaderSize = 14;
-constexpr int CoreHeaderSize = 12;
-constexpr int InfoHeaderSize = 40;
-constexpr int V4HeaderSize = 108;
+constexpr int Os2HeaderSize = 12;
+constexpr int PlainHeaderSize = 40;
+constexpr int HeaderSizeWithAlpha = 108;
 constexpr int ColorMasksSize = 12;
-constexpr int PixelsPerMetre = 2835;
-constexpr std::size_t LongestRun = 255;
-constexpr std::size_t ShortestLiteral = 3;
 
-enum class Coding : std::uint32_t { None, Rle8, Rle4, BitFields };
-/// What may follow a count of zero; a larger value is the length of a literal run.
-enum Escape : std::uint8_t { EndOfLine, EndOfBitmap, Delta };
+enum class Compression : std::uint32_t { None, Rle8, Rle4, BitFields };
 
-struct Header {
-    std::uint32_t DataOffset = 0;
-    std::uint32_t Size = 0;
+struct BitmapHeader {
+    std::int64_t FileSize = 0;
+    std::int64_t DataOffset = 0;
+    std::int64_t HeaderSize = 0;
     int Width = 0;
     int Height = 0;
     bool IsTopDown = false;
     int BitCount = 0;
-    Coding Compression = Coding::None;
-    std::uint32_t ImageSize = 0;
+    Compression Method = Compression::None;
+    std::int64_t DataSize = 0;
     std::uint32_t ColorsUsed = 0;
     Masks Mask{};
 
-    std::size_t RowSize() const { return (static_cast<std::size_t>(Width) * BitCount + 31) / 32 * 4; }
-    int ImageRow(int line) const { return IsTopDown ? line : Height - 1 - line; }
+    std::size_t FileRowSize() const { return (static_cast<std::size_t>(Width) * BitCount + 31) / 32 * 4; }
+    bool MasksFollow() const { return Method == Compression::BitFields && HeaderSize == PlainHeaderSize; }
 };
 
-void ReadWindowsFields(ByteReader& in, Header& header)
+Masks ReadMasks(ByteReader& in)
 {
-    // The fields that a short header does not reach are zero.
-    std::array<std::uint8_t, V4HeaderSize - 4> bytes{};
-    in.Read(ByteSpan(bytes).first(std::min(CheckedSum<std::size_t>(header.Size, -4), bytes.size())));
+    Masks mask{};
+    for (const Channel channel : {Channel::Red, Channel::Green, Channel::Blue})
+        mask[channel] = in.U32LE();
+    return mask;
+}
+
+/// The header has grown over the years; the fields that it does not reach are zero.
+void ReadWindowsFields(ByteReader& in, BitmapHeader& header)
+{
+    Bytes bytes = in.ReadBytesAtMost(std::min<std::int64_t>(header.HeaderSize, HeaderSizeWithAlpha) - 4);
+    bytes.resize(HeaderSizeWithAlpha);
     MemoryReader fields(bytes);
     header.Width = fields.I32LE();
     const std::int64_t height = fields.I32LE();
     header.Height = CheckedCast<int>(std::abs(height));
     header.IsTopDown = height < 0;
-    fields.Skip(2); // planes
+    fields.U16LE(); // planes
     header.BitCount = fields.U16LE();
-    header.Compression = Coding{fields.U32LE()};
-    header.ImageSize = fields.U32LE();
-    fields.Skip(8); // resolution
+    header.Method = Compression{fields.U32LE()};
+    header.DataSize = fields.U32LE();
+    fields.Skip(2 * sizeof(std::int32_t)); // resolution
     header.ColorsUsed = fields.U32LE();
-    fields.Skip(4); // important colours
-
-    const bool masksFollow = header.Compression == Coding::BitFields && header.Size == InfoHeaderSize;
-    for (const Channel channel : {Channel::Red, Channel::Green, Channel::Blue})
-        header.Mask[channel] = masksFollow ? in.U32LE() : fields.U32LE();
+    fields.U32LE(); // important colours
+    header.Mask = ReadMasks(header.MasksFollow() ? in : fields);
     header.Mask.A = fields.U32LE();
 }
 
-Header ReadHeader(ByteReader& in)
+BitmapHeader ReadHeader(ByteReader& in)
 {
-    Header header;
-    in.Skip(FileHeaderSize - 4);
+    BitmapHeader header;
+    in.Skip(Signature.size());
+    header.FileSize = in.U32LE();
+    in.U32LE(); // reserved
     header.DataOffset = in.U32LE();
-    header.Size = in.U32LE();
-    if (header.Size == CoreHeaderSize) {
+    header.HeaderSize = in.U32LE();
+    if (header.HeaderSize == Os2HeaderSize) {
         header.Width = in.U16LE();
         header.Height = in.U16LE();
-        in.Skip(2); // planes
+        in.U16LE(); // planes
         header.BitCount = in.U16LE();
     } else {
         ReadWindowsFields(in, header);
@@ -82,123 +86,87 @@ Header ReadHeader(ByteReader& in)
     return header;
 }
 
-/// Masks that name no alpha fit a layout with alpha too.
-bool Fits(Masks stated, Masks layout)
+Masks MasksOf(TImageFormat format)
 {
-    if (stated.A == 0)
-        layout.A = 0;
-    return stated == layout;
+    const TImageFormatInfo& info = InfoOf(format);
+    return info.UsePixelFormat ? info.PixelFormat->BitMask
+                               : Masks{0xFF, 0xFF00, 0xFF'0000, info.HasAlphaChannel ? 0xFF00'0000 : 0};
 }
 
-TImageFormat FormatOfMasks(const Header& header)
+TImageFormat FormatByDepth(const BitmapHeader& header)
 {
-    if (header.BitCount == 16)
-        for (const TImageFormat format : {X4R4G4B4, A4R4G4B4, R5G6B5, A1R5G5B5})
-            if (Fits(header.Mask, InfoOf(format).PixelFormat->BitMask))
-                return format;
-    if (header.BitCount == 24 && Fits(header.Mask, {0xFF, 0xFF00, 0xFF0000, 0}))
-        return R8G8B8;
-    if (header.BitCount == 32 && Fits(header.Mask, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}))
-        return A8R8G8B8;
-    return Unknown;
-}
-
-TImageFormat FormatOfBitCount(int bitCount)
-{
-    if (bitCount == 1 || bitCount == 4 || bitCount == 8)
+    switch (header.BitCount) {
+    case 1:
+    case 4:
+    case 8:
         return Index8;
-    return bitCount == 16 ? A1R5G5B5 : bitCount == 24 ? R8G8B8 : bitCount == 32 ? A8R8G8B8 : Unknown;
-}
-
-TImageFormat PixelFormatOf(const Header& header)
-{
-    switch (header.Compression) {
-    case Coding::None:
-        if (const TImageFormat format = FormatOfMasks(header); format != Unknown)
-            return format;
-        return FormatOfBitCount(header.BitCount);
-    case Coding::Rle8:
-        return header.BitCount == 8 ? Index8 : Unknown;
-    case Coding::Rle4:
-        return header.BitCount == 4 ? Index8 : Unknown;
-    case Coding::BitFields:
-        return FormatOfMasks(header);
+    case 16:
+        if (header.Mask.R == MasksOf(X4R4G4B4).R)
+            return header.Mask.A ? A4R4G4B4 : X4R4G4B4;
+        return header.Mask.R == MasksOf(R5G6B5).R ? R5G6B5 : A1R5G5B5;
+    case 24:
+        return R8G8B8;
+    case 32:
+        return A8R8G8B8;
+    default:
+        RaiseImagingError("Bitmaps of {} bits per pixel are not supported.", header.BitCount);
     }
-    return Unknown;
 }
 
-void ReadPalette(ByteReader& in, const Header& header, PaletteSpan palette)
+bool CanDecode(const BitmapHeader& header, TImageFormat format)
 {
-    const std::size_t entrySize = header.Size == CoreHeaderSize ? 3 : 4;
-    const std::size_t count =
-        std::min<std::size_t>(header.ColorsUsed ? header.ColorsUsed : 1u << header.BitCount, palette.size());
-    Bytes bytes(palette.size() * entrySize);
-    in.ReadAtMost(ByteSpan(bytes).first(count * entrySize));
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = {bytes[i * entrySize], bytes[i * entrySize + 1], bytes[i * entrySize + 2], Opaque};
+    switch (header.Method) {
+    case Compression::None:
+        return true;
+    case Compression::Rle8:
+        return header.BitCount == 8;
+    case Compression::Rle4:
+        return header.BitCount == 4;
+    case Compression::BitFields: {
+        Masks known = MasksOf(format);
+        if (header.Mask.A == 0)
+            known.A = 0;
+        return format != Index8 && header.Mask == known;
+    }
+    }
+    return false;
 }
 
-void ReadBitmapPixels(ByteReader& in, const Header& header, TImageData& image)
+void ReadPalette(ByteReader& in, const BitmapHeader& header, PaletteSpan palette)
 {
-    PixelBuffer stored(header.RowSize());
-    for (int line = 0; line < header.Height && in.ReadOrZero(stored) > 0; ++line) {
-        const ByteSpan row = image.Row(header.ImageRow(line));
+    const std::size_t entrySize = header.HeaderSize == Os2HeaderSize ? 3 : 4;
+    const std::size_t count = header.ColorsUsed ? header.ColorsUsed : 1u << header.BitCount;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        std::array<std::uint8_t, 4> entry{};
+        if (i < count)
+            in.ReadAtMost({entry.data(), entrySize});
+        palette[i] = {entry[0], entry[1], entry[2], Opaque};
+    }
+}
+
+void ReadBitmapPixels(ByteReader& in, const BitmapHeader& header, TImageData& image)
+{
+    PixelBuffer line(header.FileRowSize());
+    for (int y = 0; y < image.Height && !in.AtEnd(); ++y) {
+        in.ReadOrZero(line);
+        const ByteSpan row = image.Row(header.IsTopDown ? y : image.Height - 1 - y);
         if (header.BitCount < 8)
-            ConvertBitsTo8(header.BitCount, stored.data(), row.data(), header.Width, 1, stored.size());
+            ConvertBitsTo8(header.BitCount, line.data(), row.data(), image.Width, 1, line.size());
         else
-            std::copy_n(stored.data(), row.size(), row.data());
+            std::copy_n(line.data(), row.size(), row.data());
     }
 }
 
-std::uint8_t PixelOfByte(std::uint8_t byte, std::size_t position, int bitCount)
+void ReadRunLengths(ByteReader& in, const BitmapHeader& header, TImageData& image)
 {
-    if (bitCount == 8)
-        return byte;
-    return position % 2 == 0 ? byte >> 4 : byte & 0x0F;
+    const std::int64_t size = header.DataSize ? header.DataSize : header.FileSize - header.DataOffset;
+    if (size <= 0)
+        RaiseImagingError("The bitmap has no pixel data.");
+    const auto decode = header.Method == Compression::Rle8 ? DecodeBitmapRLE8 : DecodeBitmapRLE4;
+    decode(in.ReadBytesAtMost(size), header.IsTopDown, image);
 }
 
-/// RLE8 and RLE4. A run is clipped at the end of its row.
-void DecodeBitmapRLE(ByteView data, const Header& header, TImageData& image)
-{
-    const auto take = [&](std::size_t count) {
-        const ByteView taken = data.first(std::min(count, data.size()));
-        data = data.subspan(taken.size());
-        return taken;
-    };
-    const std::size_t pixelsPerByte = 8 / header.BitCount;
-    std::int64_t x = 0;
-    std::int64_t line = 0;
-    const auto put = [&](std::size_t count, auto byteOfPixel) {
-        count = std::min(count, CheckedCast<std::size_t>(header.Width - x));
-        std::uint8_t* target = image.Pixel(static_cast<int>(x), header.ImageRow(static_cast<int>(line)));
-        for (std::size_t i = 0; i < count; ++i)
-            target[i] = PixelOfByte(byteOfPixel(i), i, header.BitCount);
-        x += static_cast<std::int64_t>(count);
-    };
-
-    while (line < header.Height && data.size() >= 2) {
-        const std::uint8_t count = take(1)[0];
-        const std::uint8_t value = take(1)[0];
-        if (count > 0) {
-            put(count, [&](std::size_t) { return value; });
-        } else if (value == EndOfLine) {
-            x = 0;
-            ++line;
-        } else if (value == EndOfBitmap || (value == Delta && data.size() < 2)) {
-            return;
-        } else if (value == Delta) {
-            x += take(1)[0];
-            line += take(1)[0];
-        } else {
-            const ByteView literal = take((value + pixelsPerByte - 1) / pixelsPerByte);
-            take(literal.size() % 2);
-            put(std::min<std::size_t>(value, literal.size() * pixelsPerByte),
-                [&](std::size_t i) { return literal[i / pixelsPerByte]; });
-        }
-    }
-}
-
-/// Many writers leave the spare bits zero, which must not make the picture invisible.
+/// Without a mask for it, the spare bits are alpha only if they are in use.
 void DropUnusedAlpha(TImageData& image)
 {
     if (image.Format == A1R5G5B5 && !Has16BitImageAlpha(image.Bits))
@@ -207,94 +175,60 @@ void DropUnusedAlpha(TImageData& image)
         image.Format = X8R8G8B8;
 }
 
-void AppendRleRow(ByteView row, Bytes& coded)
-{
-    while (!row.empty()) {
-        const std::size_t most = std::min(row.size(), LongestRun);
-        std::size_t run = 1;
-        while (run < most && row[run] == row[0])
-            ++run;
-        std::size_t literal = 0;
-        while (literal < most && (literal + 1 == row.size() || row[literal + 1] != row[literal]))
-            ++literal;
-
-        if (literal < ShortestLiteral) {
-            platform::Append(coded, std::array{static_cast<std::uint8_t>(run), row[0]});
-            row = row.subspan(run);
-        } else {
-            platform::Append(coded, std::array{std::uint8_t{0}, static_cast<std::uint8_t>(literal)});
-            platform::Append(coded, row.first(literal));
-            if (literal % 2 != 0)
-                coded.push_back(0);
-            row = row.subspan(literal);
-        }
-    }
-}
-
-void EncodeBitmapRLE8(ByteWriter& out, const TImageData& image)
-{
-    Bytes coded;
-    for (int y = image.Height - 1; y >= 0; --y) {
-        coded.clear();
-        AppendRleRow(image.Row(y), coded);
-        platform::Append(coded, std::array<std::uint8_t, 2>{0, EndOfLine});
-        out.Write(coded);
-    }
-    out.U8(0);
-    out.U8(EndOfBitmap);
-}
-
-void WriteRows(ByteWriter& out, const Header& header, const TImageData& image)
-{
-    constexpr std::array<std::uint8_t, 3> Zeros{};
-    const ByteView padding = ByteView(Zeros).first(header.RowSize() - image.RowSize());
-    for (int y = image.Height - 1; y >= 0; --y) {
-        out.Write(image.Row(y));
-        if (!padding.empty())
-            out.Write(padding);
-    }
-}
-
-Header HeaderFor(const TImageData& image, bool useRle)
+/// With the offset of the data, but without its size.
+BitmapHeader HeaderOf(const TImageData& image, bool useRle)
 {
     const TImageFormatInfo& info = image.Info();
-    Header header{.Size = InfoHeaderSize,
-                  .Width = image.Width,
-                  .Height = image.Height,
-                  .BitCount = 8 * info.BytesPerPixel};
-    if (info.IsIndexed && useRle) {
-        header.Compression = Coding::Rle8;
-    } else if (header.BitCount == 16 && image.Format != X1R5G5B5) {
-        header.Compression = Coding::BitFields;
-        header.Mask = info.PixelFormat->BitMask;
-        if (info.HasAlphaChannel)
-            header.Size = V4HeaderSize;
-    }
+    const bool hasMasks = info.UsePixelFormat && image.Format != X1R5G5B5;
+    BitmapHeader header{.HeaderSize =
+                            hasMasks && info.HasAlphaChannel ? HeaderSizeWithAlpha : PlainHeaderSize,
+                        .Width = image.Width,
+                        .Height = image.Height,
+                        .BitCount = 8 * info.BytesPerPixel,
+                        .Method = hasMasks                   ? Compression::BitFields
+                                  : info.IsIndexed && useRle ? Compression::Rle8
+                                                             : Compression::None,
+                        .Mask = MasksOf(image.Format)};
+    header.DataOffset = FileHeaderSize + header.HeaderSize + (header.MasksFollow() ? ColorMasksSize : 0) +
+                        info.PaletteEntries * std::int64_t{sizeof(TColor32)};
     return header;
 }
 
-void WriteHeader(ByteWriter& out, const Header& header)
+void WriteHeader(ByteWriter& out, const BitmapHeader& header)
 {
+    constexpr int PixelsPerMetre = 2835; // 72 dpi
     out.WriteText(Signature);
-    out.U32LE(std::int64_t{header.DataOffset} + header.ImageSize);
+    out.U32LE(header.DataOffset + header.DataSize);
     out.U32LE(0); // reserved
     out.U32LE(header.DataOffset);
-    out.U32LE(header.Size);
+
+    const std::int64_t end = out.Position() + header.HeaderSize;
+    out.U32LE(header.HeaderSize);
     out.I32LE(header.Width);
     out.I32LE(header.Height);
     out.U16LE(1); // planes
     out.U16LE(header.BitCount);
-    out.U32LE(static_cast<std::uint32_t>(header.Compression));
-    out.U32LE(header.ImageSize);
+    out.U32LE(static_cast<std::uint32_t>(header.Method));
+    out.U32LE(header.DataSize);
     out.I32LE(PixelsPerMetre);
     out.I32LE(PixelsPerMetre);
-    out.WriteZeros(8); // used and important colours
-    if (header.Compression == Coding::BitFields)
+    out.U32LE(0); // used colours: all
+    out.U32LE(0); // important colours: all
+    if (header.Method == Compression::BitFields)
         for (const std::uint32_t mask : {header.Mask.R, header.Mask.G, header.Mask.B})
             out.U32LE(mask);
-    if (header.Size == V4HeaderSize) {
+    if (header.HeaderSize == HeaderSizeWithAlpha) {
         out.U32LE(header.Mask.A);
-        out.WriteZeros(V4HeaderSize - InfoHeaderSize - ColorMasksSize - sizeof header.Mask.A);
+        out.WriteZeros(end - out.Position());
+    }
+}
+
+void WriteRows(ByteWriter& out, const BitmapHeader& header, const TImageData& image)
+{
+    const Bytes padding(header.FileRowSize() - image.RowSize());
+    for (int y = image.Height - 1; y >= 0; --y) {
+        out.Write(image.Row(y));
+        out.Write(padding);
     }
 }
 
@@ -321,22 +255,23 @@ bool TBitmapFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, 
 {
     ByteReader in(GetCurrentIO(), handle);
     const std::int64_t start = in.Position();
-    const Header header = ReadHeader(in);
-    const TImageFormat format = PixelFormatOf(header);
-    if (format == Unknown)
-        RaiseImagingError("The bitmap has an unsupported pixel layout or compression.");
+    const BitmapHeader header = ReadHeader(in);
+    const TImageFormat format = FormatByDepth(header);
+    if (!CanDecode(header, format))
+        RaiseImagingError("The bitmap's compression or layout of bits is not supported.");
+    if (start + header.DataOffset >= in.Size())
+        RaiseImagingError("The bitmap has no pixel data.");
 
     TImageData& image = images.emplace_back();
-    if (!NewImage(header.Width, header.Height, format, image))
+    if (header.Width < 0 || !NewImage(header.Width, header.Height, format, image))
         return false;
     if (format == Index8) {
-        in.SeekTo(start + FileHeaderSize + header.Size);
+        in.SeekTo(start + FileHeaderSize + header.HeaderSize);
         ReadPalette(in, header, image.Palette);
     }
     in.SeekTo(start + header.DataOffset);
-    if (header.Compression == Coding::Rle8 || header.Compression == Coding::Rle4)
-        DecodeBitmapRLE(in.ReadBytesAtMost(header.ImageSize ? header.ImageSize : in.Remaining()), header,
-                        image);
+    if (header.Method == Compression::Rle8 || header.Method == Compression::Rle4)
+        ReadRunLengths(in, header, image);
     else
         ReadBitmapPixels(in, header, image);
     if (header.Mask.A == 0)
@@ -349,24 +284,19 @@ bool TBitmapFileFormat::SaveImages(IOHandle handle, ImageSpan images, int index)
     const CompatibleImage image = MakeCompatible(images[index]);
     if (!image)
         return false;
+    BitmapHeader header = HeaderOf(*image, UseRLE);
+    const Bytes runs = header.Method == Compression::Rle8 ? EncodeBitmapRLE8(*image) : Bytes();
+    header.DataSize =
+        runs.empty() ? CheckedProduct<std::int64_t>(header.FileRowSize(), header.Height) : std::ssize(runs);
 
     ByteWriter out(GetCurrentIO(), handle);
-    const std::int64_t start = out.Position();
-    Header header = HeaderFor(*image, UseRLE != OptionFalse);
     WriteHeader(out, header);
-    for (const TColor32Rec color : image->Palette)
-        out.U32LE(ToColor32(color));
-    header.DataOffset = CheckedCast<std::uint32_t>(out.Position() - start);
-    if (header.Compression == Coding::Rle8)
-        EncodeBitmapRLE8(out, *image);
-    else
+    for (int i = 0; i < image->Info().PaletteEntries; ++i)
+        out.U32LE(ToColor32(image->Palette[i]));
+    if (runs.empty())
         WriteRows(out, header, *image);
-
-    const std::int64_t end = out.Position();
-    header.ImageSize = CheckedCast<std::uint32_t>(end - start - header.DataOffset);
-    out.SeekTo(start);
-    WriteHeader(out, header);
-    out.SeekTo(end);
+    else
+        out.Write(runs);
     return true;
 }
 
@@ -374,7 +304,7 @@ void TBitmapFileFormat::ConvertToSupported(TImageData& image, const TImageFormat
 {
     if (info.HasAlphaChannel)
         ConvertImage(image, A8R8G8B8);
-    else if (!info.IsFloatingPoint && (info.HasGrayChannel || info.IsIndexed))
+    else if (info.HasGrayChannel)
         ConvertImage(image, Index8);
     else
         ConvertImage(image, info.UsePixelFormat ? X1R5G5B5 : R8G8B8);

@@ -4,14 +4,14 @@
 
 namespace imaging {
 
-/// Windows and OS/2 bitmap files.
+/// The device-independent bitmaps of Windows and OS/2.
 class TBitmapFileFormat : public TImageFileFormat {
 public:
     TBitmapFileFormat();
 
     bool TestFormat(IOHandle handle) const override;
 
-    /// Whether Index8 images are saved with RLE8.
+    /// For Index8 images.
     OptionValue UseRLE = OptionTrue;
 
 protected:

@@ -1,5 +1,6 @@
 #include "ImageLib/codecs/gif/ImagingGif.h"
 
+#include "ImageLib/codecs/gif/GifAnimation.h"
 #include "ImageLib/codecs/gif/Lzw.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
@@ -9,194 +10,176 @@
 namespace imaging {
 namespace {
 
-constexpr int HeaderSize = 13;
+using Palette = std::vector<TColor32Rec>;
+
+constexpr std::size_t HeaderSize = 13;
 constexpr int DescriptorSize = 9;
-constexpr std::size_t LargestSubBlock = 255;
-constexpr std::uint8_t GraphicControlLabel = 0xF9;
-constexpr std::uint8_t HasColorTable = 0x80;
-constexpr std::uint8_t EightBitResolution = 0x70;
-constexpr std::uint8_t Interlaced = 0x40;
-constexpr std::uint8_t TableSizeBits = 0x07;
-/// Shows a frame for 0.65 seconds, without transparency.
-constexpr std::array<std::uint8_t, 6> SavedGraphicControl{4, 0, 65, 0, 0, 0};
+constexpr std::size_t PaletteSize = 256;
+constexpr std::size_t LongestSubBlock = 255;
 
 enum Block : std::uint8_t { Extension = '!', ImageSeparator = ',', Trailer = ';' };
-enum class Disposal { Unspecified, Keep, RestoreBackground, RestorePrevious };
+constexpr std::uint8_t GraphicControl = 0xF9;
 
-using Palette = std::array<TColor32Rec, 256>;
+// The flags of the screen and of a frame.
+constexpr std::uint8_t HasColorTable = 0x80;
+constexpr std::uint8_t Interlaced = 0x40;
+constexpr std::uint8_t FullColorResolution = 0x70;
+constexpr std::uint8_t TableSizeBits = 0x07;
 
 struct Screen {
     int Width = 0;
     int Height = 0;
     std::uint8_t BackgroundIndex = 0;
-    Palette Colors{};
+    Palette Colors;
 };
 
-struct GraphicControl {
-    Disposal Method = Disposal::Unspecified;
-    std::optional<std::uint8_t> TransparentIndex;
+/// A frame whose pixels are still coded.
+struct StoredFrame {
+    FramePlacement Placement;
+    bool IsInterlaced = false;
+    Palette Colors;
+    int CodeSize = 0;
+    Bytes Codes;
 };
 
-struct Frame {
-    Region Place;
-    GraphicControl Control;
-    TImageData Image;
-};
-
-std::uint8_t ReadGIFByte(ByteReader& in, std::uint8_t atEnd = Trailer)
+std::size_t TableLength(std::uint8_t flags)
 {
-    std::uint8_t byte = 0;
-    return in.ReadAtMost({&byte, 1}) == 1 ? byte : atEnd;
-}
-
-Bytes ReadSubBlocks(ByteReader& in)
-{
-    Bytes data;
-    std::array<std::uint8_t, LargestSubBlock> block;
-    while (const std::uint8_t size = ReadGIFByte(in, 0))
-        platform::Append(data, ByteView(block).first(in.ReadAtMost(ByteSpan(block).first(size))));
-    return data;
-}
-
-std::size_t TableSize(std::uint8_t flags)
-{
-    return std::size_t{2} << (flags & TableSizeBits);
+    return 2u << (flags & TableSizeBits);
 }
 
 Palette ReadColorTable(ByteReader& in, std::uint8_t flags)
 {
-    Bytes bytes(3 * TableSize(flags));
-    in.ReadAtMost(bytes);
-    Palette palette{};
-    for (std::size_t i = 0; i < TableSize(flags); ++i)
-        palette[i] = {bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], Opaque};
+    Palette palette(PaletteSize);
+    for (TColor32Rec& entry : std::span(palette).first(TableLength(flags))) {
+        std::array<std::uint8_t, 3> rgb;
+        in.ReadOrZero(rgb);
+        entry = {rgb[2], rgb[1], rgb[0], Opaque};
+    }
     return palette;
 }
 
 Screen ReadScreen(ByteReader& in)
 {
-    in.Skip(6); // signature and version
+    in.Skip(std::ssize(std::string_view("GIF89a")));
     Screen screen{.Width = in.U16LE(), .Height = in.U16LE()};
     const std::uint8_t flags = in.U8();
     screen.BackgroundIndex = in.U8();
-    in.Skip(1); // aspect ratio
-    if (flags & HasColorTable)
+    in.U8(); // aspect ratio
+    if (flags & HasColorTable) {
         screen.Colors = ReadColorTable(in, flags);
-    else
-        FillCustomPalette(PaletteSpan(screen.Colors).first(TableSize(flags)), 3, 3, 2, Opaque);
+    } else {
+        screen.Colors.resize(PaletteSize);
+        FillCustomPalette(std::span(screen.Colors).first(TableLength(flags)), 3, 3, 2, Opaque);
+    }
     return screen;
 }
 
-void ReadGIFExtension(ByteReader& in, GraphicControl& control)
+std::uint8_t ReadGIFByte(ByteReader& in)
+{
+    return in.AtEnd() ? std::uint8_t{Trailer} : in.U8();
+}
+
+Bytes ReadSubBlocks(ByteReader& in)
+{
+    Bytes data;
+    std::array<std::uint8_t, LongestSubBlock> block;
+    for (std::size_t size = 0; !in.AtEnd() && (size = in.U8()) > 0;)
+        platform::Append(data, {block.data(), in.ReadAtMost({block.data(), size})});
+    return data;
+}
+
+/// Of all extensions, only the graphic control bears on the pixels.
+void ReadExtension(ByteReader& in, FramePlacement& next)
 {
     const std::uint8_t label = ReadGIFByte(in);
     const Bytes data = ReadSubBlocks(in);
-    if (label == GraphicControlLabel && data.size() >= 4)
-        control = {Disposal{data[0] >> 2 & 7}, data[0] & 1 ? std::optional(data[3]) : std::nullopt};
+    if (label != GraphicControl || data.size() < 4)
+        return;
+    next.Disposal = DisposalMethod{static_cast<std::uint8_t>(data[0] >> 2 & 7)};
+    next.TransparentIndex = data[0] & 1 ? std::optional(data[3]) : std::nullopt;
 }
 
-void Deinterlace(TImageData& image)
+/// Nothing at the end of the file, and for a frame off the screen, which is taken for garbage.
+std::optional<StoredFrame> ReadGIFFrame(ByteReader& in, const Screen& screen)
 {
-    constexpr std::array<std::pair<int, int>, 4> Passes{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
-    TImageData stored;
-    CloneImage(image, stored);
-    int line = 0;
-    for (const auto& [first, step] : Passes)
-        for (int y = first; y < image.Height; y += step)
-            std::ranges::copy(stored.Row(line++), image.Row(y).begin());
-}
-
-/// Gives nothing for a frame that lies off the screen or cannot be decoded.
-std::optional<Frame> ReadGIFFrame(ByteReader& in, const Screen& screen, GraphicControl control)
-{
-    Frame frame{.Place = {in.U16LE(), in.U16LE(), in.U16LE(), in.U16LE()}, .Control = control};
-    Region& place = frame.Place;
-    const std::uint8_t flags = in.U8();
-    const Palette palette = flags & HasColorTable ? ReadColorTable(in, flags) : screen.Colors;
-    const int minimumCodeSize = ReadGIFByte(in);
-    const Bytes codes = ReadSubBlocks(in);
-
-    // A frame wider than the screen keeps its width: any other would shear its rows.
-    if (place.Width == 0)
-        place.Width = screen.Width;
-    if (place.Height == 0 || (place.Height > screen.Height && !(flags & Interlaced)))
-        place.Height = screen.Height;
-    if (place.X > screen.Width + 1 || place.Y > screen.Height + 1 ||
-        !NewImage(place.Width, place.Height, TImageFormat::Index8, frame.Image) ||
-        gif::DecodeLZW(codes, minimumCodeSize, frame.Image.Bits).value_or(0) == 0)
+    StoredFrame frame;
+    for (std::uint8_t block = 0; block != ImageSeparator;) {
+        block = ReadGIFByte(in);
+        if (block == Trailer)
+            return std::nullopt;
+        if (block == Extension)
+            ReadExtension(in, frame.Placement);
+    }
+    if (in.Remaining() < DescriptorSize)
         return std::nullopt;
 
-    if (flags & Interlaced)
-        Deinterlace(frame.Image);
-    frame.Image.Palette.assign(palette.begin(), palette.end());
-    if (control.TransparentIndex)
-        frame.Image.Palette[*control.TransparentIndex].A = 0;
+    Region& area = frame.Placement.Area;
+    area = {in.U16LE(), in.U16LE(), in.U16LE(), in.U16LE()};
+    area.Width = area.Width ? area.Width : screen.Width;
+    area.Height = area.Height ? area.Height : screen.Height;
+    if (area.X > screen.Width + 1 || area.Y > screen.Height + 1)
+        return std::nullopt;
+
+    const std::uint8_t flags = in.U8();
+    frame.IsInterlaced = flags & Interlaced;
+    frame.Colors = flags & HasColorTable ? ReadColorTable(in, flags) : screen.Colors;
+    if (const auto transparent = frame.Placement.TransparentIndex)
+        frame.Colors[*transparent].A = 0;
+    frame.CodeSize = ReadGIFByte(in);
+    frame.Codes = ReadSubBlocks(in);
     return frame;
 }
 
-std::vector<Frame> ReadFrames(ByteReader& in, const Screen& screen, bool onlyFirst)
+template <class Visit>
+void ForEachFrame(ByteReader& in, const Screen& screen, Visit goOnAfter)
 {
-    std::vector<Frame> frames;
-    GraphicControl control;
-    for (std::uint8_t block = ReadGIFByte(in); block != Trailer; block = ReadGIFByte(in)) {
-        if (block == Extension) {
-            ReadGIFExtension(in, control);
-        } else if (block == ImageSeparator && in.Remaining() >= DescriptorSize) {
-            if (!onlyFirst || frames.empty()) {
-                if (auto frame = ReadGIFFrame(in, screen, std::exchange(control, {})))
-                    frames.push_back(std::move(*frame));
-            } else {
-                break;
-            }
-        } else if (!frames.empty()) {
+    // Stray bytes are passed over before a frame, but after one they end the file.
+    while (const auto frame = ReadGIFFrame(in, screen))
+        if (!goOnAfter(*frame) || !(in.StartsWith("!") || in.StartsWith(",") || in.StartsWith(";")))
             break;
-        }
-    }
-    return frames;
 }
 
-void DrawGIFFrame(const Frame& frame, TImageData& picture)
+/// The screen grows to cover every frame, so the first picture's size depends on the last frame.
+Region CanvasOf(ByteReader& in, const Screen& screen)
 {
-    for (int y = 0; y < frame.Place.Height; ++y) {
-        std::uint8_t* target = picture.Pixel(frame.Place.X, frame.Place.Y + y);
-        for (const std::uint8_t index : frame.Image.Row(y)) {
-            if (const TColor32Rec color = frame.Image.Palette[index]; color.A != 0)
-                platform::Store(target, color);
-            target += sizeof(TColor32Rec);
-        }
-    }
+    const std::int64_t start = in.Position();
+    Region canvas{0, 0, screen.Width, screen.Height};
+    ForEachFrame(in, screen, [&](const StoredFrame& frame) {
+        const Region area = frame.Placement.Area;
+        canvas.Width = std::max(canvas.Width, area.X + area.Width);
+        canvas.Height = std::max(canvas.Height, area.Y + area.Height);
+        return true;
+    });
+    in.SeekTo(start);
+    return canvas;
 }
 
-/// The colour of `frame`'s transparent entry, or else the background as `shown` sees it.
-TColor32Rec FillColor(const Screen& screen, const Frame& frame, const Frame& shown)
+TImageData Deinterlaced(const TImageData& stored)
 {
-    const auto& transparent = frame.Control.TransparentIndex;
-    return transparent ? frame.Image.Palette[*transparent] : shown.Image.Palette[screen.BackgroundIndex];
+    TImageData image;
+    NewImage(stored.Width, stored.Height, stored.Format, image, PixelBuffer::Content::Undefined);
+    int storedRow = 0;
+    for (const auto& [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = first; y < image.Height; y += step)
+            std::ranges::copy(stored.Row(storedRow++), image.Row(y).begin());
+    return image;
 }
 
-void ComposeGIFFrames(Screen screen, std::span<const Frame> frames, TDynImageDataArray& pictures)
+/// A frame that is damaged, or of which not one pixel is there, is left out of the file.
+bool Decode(const StoredFrame& frame, TImageData& image)
 {
-    for (const Frame& frame : frames) {
-        screen.Width = std::max(screen.Width, frame.Place.X + frame.Place.Width);
-        screen.Height = std::max(screen.Height, frame.Place.Y + frame.Place.Height);
+    if (!NewImage(frame.Placement.Area.Width, frame.Placement.Area.Height, TImageFormat::Index8, image))
+        return false;
+    try {
+        if (DecodeLZW(frame.Codes, frame.CodeSize, image.Bits) == 0)
+            return false;
+    } catch (const EImagingError&) {
+        return false;
     }
-    // The latest frame that was not taken back: the next picture builds on its picture.
-    std::optional<std::size_t> base;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        TImageData& picture = pictures.emplace_back();
-        const TColor32Rec fill = FillColor(screen, frames[base.value_or(i)], frames[i]);
-        if (base) {
-            CloneImage(pictures[*base], picture);
-            if (frames[*base].Control.Method == Disposal::RestoreBackground)
-                FillImageRect(picture, frames[*base].Place, &fill);
-        } else {
-            NewImage(screen.Width, screen.Height, TImageFormat::A8R8G8B8, picture);
-            FillImageRect(picture, picture.Whole(), &fill);
-        }
-        DrawGIFFrame(frames[i], picture);
-        if (frames[i].Control.Method != Disposal::RestorePrevious)
-            base = i;
-    }
+    if (frame.IsInterlaced)
+        image = Deinterlaced(image);
+    image.Palette = frame.Colors;
+    return true;
 }
 
 void WriteScreen(ByteWriter& out, ImageSpan images)
@@ -204,34 +187,36 @@ void WriteScreen(ByteWriter& out, ImageSpan images)
     out.WriteText("GIF89a");
     out.U16LE(std::ranges::max_element(images, {}, &TImageData::Width)->Width);
     out.U16LE(std::ranges::max_element(images, {}, &TImageData::Height)->Height);
-    out.U8(EightBitResolution);
-    out.WriteZeros(2); // background index and aspect ratio
+    out.U8(FullColorResolution);
+    out.U8(0); // background index
+    out.U8(0); // aspect ratio
 }
 
 void WriteSubBlocks(ByteWriter& out, ByteView data)
 {
-    while (!data.empty()) {
-        const ByteView block = data.first(std::min(data.size(), LargestSubBlock));
+    for (std::size_t at = 0; at < data.size(); at += LongestSubBlock) {
+        const ByteView block = data.subspan(at, std::min(LongestSubBlock, data.size() - at));
         out.U8(std::ssize(block));
         out.Write(block);
-        data = data.subspan(block.size());
     }
     out.U8(0);
 }
 
 void WriteFrame(ByteWriter& out, const TImageData& image)
 {
+    constexpr std::uint8_t DelayInHundredths = 65;
     out.U8(Extension);
-    out.U8(GraphicControlLabel);
-    out.Write(SavedGraphicControl);
+    out.U8(GraphicControl);
+    WriteSubBlocks(out, Bytes{0, DelayInHundredths, 0, 0});
+
     out.U8(ImageSeparator);
     for (const int field : {0, 0, image.Width, image.Height})
         out.U16LE(field);
     out.U8(HasColorTable | TableSizeBits);
-    for (const TColor32Rec color : image.Palette)
-        out.Write(std::array{color.R, color.G, color.B});
-    out.U8(gif::BitsPerIndex);
-    WriteSubBlocks(out, gif::EncodeLZW(image.Bits));
+    for (const TColor32Rec entry : std::span(image.Palette).first(PaletteSize))
+        out.Write(std::array{entry.R, entry.G, entry.B});
+    out.U8(EncodedCodeSize);
+    WriteSubBlocks(out, EncodeLZW(image.Bits));
 }
 
 } // namespace
@@ -251,19 +236,23 @@ bool TGIFFileFormat::TestFormat(IOHandle handle) const
 {
     const Bytes start = PeekInput(handle, HeaderSize);
     const std::string_view text = platform::AsText(start);
-    return text.size() == HeaderSize && (text.starts_with("GIF87a") || text.starts_with("GIF89a"));
+    return start.size() == HeaderSize && (text.starts_with("GIF87a") || text.starts_with("GIF89a"));
 }
 
 bool TGIFFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bool onlyFirst)
 {
     ByteReader in(GetCurrentIO(), handle);
     const Screen screen = ReadScreen(in);
-    std::vector<Frame> frames = ReadFrames(in, screen, onlyFirst);
-    if (LoadAnimated != OptionFalse)
-        ComposeGIFFrames(screen, frames, images);
-    else
-        for (Frame& frame : frames)
-            images.push_back(std::move(frame.Image));
+    GifAnimation animation(CanvasOf(in, screen), screen.BackgroundIndex);
+    ForEachFrame(in, screen, [&](const StoredFrame& frame) {
+        TImageData& image = images.emplace_back();
+        if (!Decode(frame, image))
+            images.pop_back();
+        else if (LoadAnimated)
+            image = animation.ComposeGIFFrame(std::move(image), frame.Placement,
+                                              images.size() > 1 ? &images.end()[-2] : nullptr);
+        return !onlyFirst || images.empty();
+    });
     return true;
 }
 
@@ -271,8 +260,8 @@ bool TGIFFileFormat::SaveImages(IOHandle handle, ImageSpan images, int /*index*/
 {
     ByteWriter out(GetCurrentIO(), handle);
     WriteScreen(out, ImagesToSave(images));
-    for (const TImageData& source : ImagesToSave(images)) {
-        const CompatibleImage image = MakeCompatible(source);
+    for (const TImageData& each : ImagesToSave(images)) {
+        const CompatibleImage image = MakeCompatible(each);
         if (!image)
             return false;
         WriteFrame(out, *image);

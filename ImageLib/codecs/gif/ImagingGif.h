@@ -4,14 +4,13 @@
 
 namespace imaging {
 
-/// GIF files; every frame is one image.
 class TGIFFileFormat : public TImageFileFormat {
 public:
     TGIFFileFormat();
 
     bool TestFormat(IOHandle handle) const override;
 
-    /// Whether frames load as the A8R8G8B8 pictures that a viewer shows, not as they are stored.
+    /// Loads what a viewer shows at each frame, in A8R8G8B8, rather than the Index8 frames themselves.
     OptionValue LoadAnimated = OptionTrue;
 
 protected:

@@ -1,167 +1,172 @@
 #include "ImageLib/codecs/gif/Lzw.h"
 
-namespace imaging::gif {
+#include "ImageLib/core/ImagingError.h"
+
+#include <optional>
+
+namespace imaging {
 namespace {
 
-constexpr int LargestCodeSize = 12;
-constexpr unsigned CodeCount = 1u << LargestCodeSize;
+constexpr unsigned WidestCode = 12;
+constexpr unsigned TableSize = 1 << WidestCode;
+
+[[noreturn]] void RaiseBadData()
+{
+    RaiseImagingError("Error when decoding GIF LZW data");
+}
+
+/// The width of the codes while the table has that many entries.
+unsigned WidthFor(unsigned entries)
+{
+    return std::min<unsigned>(std::bit_width(entries), WidestCode);
+}
 
 class CodeReader {
 public:
-    explicit CodeReader(ByteView bytes) : bytes_(bytes) {}
+    explicit CodeReader(ByteView data) : data_(data) {}
 
-    std::optional<unsigned> ReadLZWCode(int size)
+    std::optional<unsigned> ReadLZWCode(unsigned width)
     {
-        for (; count_ < size; count_ += 8) {
-            if (next_ == bytes_.size())
+        for (; count_ < width; count_ += 8) {
+            if (next_ == data_.size())
                 return std::nullopt;
-            bits_ |= unsigned{bytes_[next_++]} << count_;
+            bits_ |= data_[next_++] << count_;
         }
-        const unsigned code = bits_ & ((1u << size) - 1);
-        bits_ >>= size;
-        count_ -= size;
+        const unsigned code = bits_ & ((1u << width) - 1);
+        bits_ >>= width;
+        count_ -= width;
         return code;
     }
 
 private:
-    ByteView bytes_;
+    ByteView data_;
     std::size_t next_ = 0;
     unsigned bits_ = 0;
-    int count_ = 0;
+    unsigned count_ = 0;
 };
 
 class CodeWriter {
 public:
-    void PutLZWCode(unsigned code, int size)
+    void PutLZWCode(unsigned code, unsigned width)
     {
         bits_ |= code << count_;
-        for (count_ += size; count_ >= 8; count_ -= 8, bits_ >>= 8)
-            bytes_.push_back(static_cast<std::uint8_t>(bits_));
+        for (count_ += width; count_ >= 8; count_ -= 8, bits_ >>= 8)
+            data_.push_back(static_cast<std::uint8_t>(bits_));
     }
 
     Bytes FlushLZWCodes()
     {
         PutLZWCode(0, 7);
-        return std::move(bytes_);
+        return std::move(data_);
     }
 
 private:
-    Bytes bytes_;
+    Bytes data_;
     unsigned bits_ = 0;
-    int count_ = 0;
+    unsigned count_ = 0;
 };
 
-/// The encoder's strings. A slot holds a key (prefix code and suffix) above its code, or zero.
+/// The encoder's strings, each a shorter one and one more pixel. A slot holds that pair above the code.
 class StringTable {
 public:
-    std::uint32_t& SlotOf(std::uint32_t key)
+    /// The string's code, or nothing after giving it `newCode`.
+    std::optional<unsigned> FindOrAdd(unsigned prefix, std::uint8_t pixel, unsigned newCode)
     {
         constexpr std::uint32_t GoldenRatio = 0x9E3779B1;
-        std::size_t slot = (key * GoldenRatio) >> (32 - SlotBits);
-        while (slots_[slot] != 0 && slots_[slot] >> LargestCodeSize != key)
-            slot = (slot + 1) % slots_.size();
-        return slots_[slot];
+        const std::uint32_t key = prefix << 8 | pixel;
+        std::size_t index = key * GoldenRatio >> (32 - IndexBits);
+        for (; slots_[index] != 0; index = (index + 1) % slots_.size())
+            if (slots_[index] >> WidestCode == key)
+                return slots_[index] % TableSize;
+        slots_[index] = key << WidestCode | newCode;
+        return std::nullopt;
     }
 
     void Clear() { slots_.fill(0); }
 
 private:
-    static constexpr int SlotBits = 14;
-    std::array<std::uint32_t, 1u << SlotBits> slots_{};
+    static constexpr int IndexBits = 14;
+    std::array<std::uint32_t, 1 << IndexBits> slots_{};
 };
 
 } // namespace
 
-std::optional<std::size_t> DecodeLZW(ByteView codes, int minimumCodeSize, ByteSpan indices)
+std::size_t DecodeLZW(ByteView codes, int codeSize, ByteSpan pixels)
 {
-    if (minimumCodeSize < 2 || minimumCodeSize > 9)
-        return std::nullopt;
-    const unsigned clearCode = 1u << minimumCodeSize;
+    if (codeSize < 2 || codeSize > 9)
+        RaiseBadData();
+    const unsigned clearCode = 1u << codeSize;
     const unsigned endCode = clearCode + 1;
 
-    // Every string has been put out before, so the table only has to say where.
+    // Every string of the table has been output before, so an entry only says where.
     struct String {
         std::size_t Start;
         std::size_t Length;
     };
-    std::array<String, CodeCount> strings;
-    String previous{};
-    unsigned nextCode = endCode + 1;
-    int codeSize = minimumCodeSize + 1;
+    std::vector<String> table(TableSize);
+    unsigned entries = endCode + 1;
     std::size_t done = 0;
+    std::size_t lastLength = 0;
 
     CodeReader reader(codes);
-    while (done < indices.size()) {
-        const unsigned code = reader.ReadLZWCode(codeSize).value_or(endCode);
+    while (done < pixels.size()) {
+        const unsigned code = reader.ReadLZWCode(WidthFor(entries)).value_or(endCode);
         if (code == endCode)
             break;
         if (code == clearCode) {
-            previous = {};
-            nextCode = endCode + 1;
-            codeSize = minimumCodeSize + 1;
+            entries = endCode + 1;
+            lastLength = 0;
             continue;
         }
-        if (previous.Length > 0 && nextCode < CodeCount) {
-            strings[nextCode++] = {previous.Start, previous.Length + 1};
-            if (nextCode == 1u << codeSize && codeSize < LargestCodeSize)
-                ++codeSize;
-        }
-        if (code >= nextCode)
-            return std::nullopt;
 
-        previous = {done, 1};
+        // The new entry is the last string and the first pixel of this one, which follows it. This
+        // code may already be that entry's, so the copy must go one pixel at a time.
+        if (lastLength > 0 && entries < TableSize)
+            table[entries++] = {done - lastLength, lastLength + 1};
+        if (code >= entries)
+            RaiseBadData();
         if (code < clearCode) {
-            indices[done] = static_cast<std::uint8_t>(code);
+            pixels[done] = static_cast<std::uint8_t>(code);
+            lastLength = 1;
         } else {
-            // The newest string ends with the first index that is written here, hence the order.
-            previous.Length = std::min(strings[code].Length, indices.size() - done);
-            const std::uint8_t* source = &indices[strings[code].Start];
-            std::copy_n(source, previous.Length - 1, &indices[done]);
-            indices[done + previous.Length - 1] = source[previous.Length - 1];
+            lastLength = std::min(table[code].Length, pixels.size() - done);
+            for (std::size_t i = 0, start = table[code].Start; i < lastLength; ++i)
+                pixels[done + i] = pixels[start + i];
         }
-        done += previous.Length;
+        done += lastLength;
     }
     return done;
 }
 
-Bytes EncodeLZW(ByteView indices)
+Bytes EncodeLZW(ByteView pixels)
 {
-    constexpr unsigned ClearCode = 1u << BitsPerIndex;
+    constexpr unsigned ClearCode = 1 << EncodedCodeSize;
     constexpr unsigned EndCode = ClearCode + 1;
-    constexpr unsigned LastCodeUsed = CodeCount - 2;
+    constexpr unsigned LastCode = TableSize - 2;
 
-    StringTable table;
     CodeWriter writer;
-    unsigned newestCode = EndCode;
-    int codeSize = BitsPerIndex + 1;
-    const auto putString = [&](unsigned code) {
-        writer.PutLZWCode(code, codeSize);
-        if (++newestCode == 1u << codeSize)
-            ++codeSize;
-    };
-
-    writer.PutLZWCode(ClearCode, codeSize);
-    unsigned prefix = indices.front();
-    for (const std::uint8_t index : indices.subspan(1)) {
-        const std::uint32_t key = prefix << BitsPerIndex | index;
-        std::uint32_t& slot = table.SlotOf(key);
-        if (slot != 0) {
-            prefix = slot % CodeCount;
-            continue;
+    StringTable table;
+    unsigned newest = EndCode;
+    writer.PutLZWCode(ClearCode, WidthFor(newest));
+    for (std::size_t next = 0; next < pixels.size();) {
+        // The string that follows the last entry is a single pixel, and then the table starts over.
+        const bool isFull = newest == LastCode;
+        unsigned prefix = pixels[next++];
+        for (; next < pixels.size() && !isFull; ++next) {
+            const std::optional<unsigned> longer = table.FindOrAdd(prefix, pixels[next], newest + 1);
+            if (!longer)
+                break;
+            prefix = *longer;
         }
-        putString(prefix);
-        slot = key << LargestCodeSize | newestCode;
-        prefix = index;
-        if (newestCode == LastCodeUsed) {
-            writer.PutLZWCode(ClearCode, codeSize);
+        writer.PutLZWCode(prefix, WidthFor(newest++));
+        if (isFull) {
+            writer.PutLZWCode(ClearCode, WidestCode);
             table.Clear();
-            newestCode = EndCode;
-            codeSize = BitsPerIndex + 1;
+            newest = EndCode;
         }
     }
-    putString(prefix);
-    writer.PutLZWCode(EndCode, codeSize);
+    writer.PutLZWCode(EndCode, WidthFor(newest));
     return writer.FlushLZWCodes();
 }
 
-} // namespace imaging::gif
+} // namespace imaging

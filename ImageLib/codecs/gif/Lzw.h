@@ -1,18 +1,16 @@
-// GIF's variant of LZW. The codes are those of one frame, without the framing of the sub-blocks.
+// GIF's variant of LZW: codes of growing width up to 12 bits, packed from the lowest bit on.
 #pragma once
 
 #include "ImageLib/pixels/ImagingTypes.h"
 
-#include <optional>
+namespace imaging {
 
-namespace imaging::gif {
+/// Decodes until the pixels are filled or the codes end, and gives the number of pixels decoded.
+/// Throws an EImagingError for codes that no encoder can have written.
+std::size_t DecodeLZW(ByteView codes, int codeSize, ByteSpan pixels);
 
-inline constexpr int BitsPerIndex = 8;
+/// The code size that goes with EncodeLZW's result.
+inline constexpr int EncodedCodeSize = 8;
+Bytes EncodeLZW(ByteView pixels);
 
-/// Gives the number of indices decoded before the codes ended, or nothing for corrupt codes.
-std::optional<std::size_t> DecodeLZW(ByteView codes, int minimumCodeSize, ByteSpan indices);
-
-/// With a minimum code size of `BitsPerIndex`. There must be at least one index.
-Bytes EncodeLZW(ByteView indices);
-
-} // namespace imaging::gif
+} // namespace imaging

@@ -2,6 +2,7 @@
 
 #include "ImageLib/core/ImagingError.h"
 #include "ImageLib/core/ImagingUtility.h"
+#include "ImageLib/pixels/Rows.h"
 
 #include <cstdlib>
 
@@ -38,13 +39,6 @@ void WithPredictor(RowFilter filter, Apply apply)
         return apply([](int left, int above, int corner) { return PaethPredictor(left, above, corner); });
     }
     RaiseImagingError("There is no row filter {}.", static_cast<int>(filter));
-}
-
-template <class Sample>
-void SwapRedBlue(ByteSpan pixels, std::size_t pixelSize)
-{
-    for (std::uint8_t* pixel = pixels.data(); pixel != pixels.data() + pixels.size(); pixel += pixelSize)
-        std::swap_ranges(pixel, pixel + sizeof(Sample), pixel + 2 * sizeof(Sample));
 }
 
 } // namespace
@@ -89,11 +83,10 @@ RowFilter RowPair::FilterRowAdaptive(ByteSpan filtered) const
 
 void ExchangeByteOrder(ByteSpan pixels, const PngHeader& header, const TImageFormatInfo& info)
 {
-    const bool hasWords = header.BitDepth == 16;
-    if (hasWords)
+    if (header.BitDepth == 16)
         SwapEndianWord(pixels);
     if (header.IsTrueColor() && !info.IsRBSwapped)
-        (hasWords ? SwapRedBlue<std::uint16_t> : SwapRedBlue<std::uint8_t>)(pixels, info.BytesPerPixel);
+        SwapRedBlue(pixels, info);
 }
 
 } // namespace imaging

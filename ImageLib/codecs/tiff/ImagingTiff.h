@@ -4,21 +4,24 @@
 
 namespace imaging {
 
-/// TIFF files, through libtiff; every directory is one image.
+/// The values of OptionTiffCompression. Images that JPEG cannot hold get LZW instead.
+enum TiffCompression : OptionValue { TiffUncompressed, TiffLzw, TiffPackBits, TiffDeflate, TiffJpeg };
+
+/// Every page is an image. The orientation tag is not applied.
 class TTiffFileFormat : public TImageFileFormat {
 public:
     TTiffFileFormat();
 
     bool TestFormat(IOHandle handle) const override;
 
-    /// 0 none, 1 LZW, 2 PackBits, 3 Deflate, 4 JPEG where the pixel format allows it and else LZW.
-    OptionValue Compression = 1;
-
 protected:
     bool LoadImages(IOHandle handle, TDynImageDataArray& images, bool onlyFirst) override;
     bool SaveImages(IOHandle handle, ImageSpan images, int index) override;
     void ConvertToSupported(TImageData& image, const TImageFormatInfo& info) const override;
     void ValidateOptions() override;
+
+private:
+    OptionValue compression_ = TiffLzw;
 };
 
 } // namespace imaging

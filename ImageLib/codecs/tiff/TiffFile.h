@@ -4,33 +4,43 @@
 #include "platform/base/Handle.h"
 
 #include <exception>
+#include <functional>
 
 #include <tiffio.h>
 
-namespace imaging::tiff {
+namespace imaging {
 
-/// A libtiff handle that works through the current I/O table and prints nothing.
+/// libtiff over the current I/O table, with nothing printed. Offsets count from the handle's position.
 class TiffFile {
 public:
-    TiffFile(IOHandle handle, const char* mode);
-    TiffFile(const TiffFile&) = delete;
-    TiffFile& operator=(const TiffFile&) = delete;
+    /// Opens, lets `work` do its part and closes. A failure of the medium is thrown at the end, whatever
+    /// the library has made of it.
+    static bool Use(IOHandle handle, const char* mode, const std::function<bool(TiffFile&)>& work);
 
-    /// Null when libtiff could not open the file.
     TIFF* Get() const { return tiff_.get(); }
+    /// How many errors the library has reported so far.
+    int ErrorCount() const { return errorCount_; }
 
-    /// No exception may pass through libtiff, so a failure of the medium waits for this call.
-    void RethrowFailure() const;
+    template <class T>
+    T Field(std::uint32_t tag, T whenMissing = {}) const
+    {
+        TIFFGetFieldDefaulted(Get(), tag, &whenMissing);
+        return whenMissing;
+    }
 
 private:
-    template <class Action>
-    static std::int64_t Guarded(thandle_t client, Action action) noexcept;
+    TiffFile(IOHandle handle, const char* mode);
 
-    TIOCallbacks io_;
+    /// Runs a routine for the library, through whose frames no exception may pass.
+    template <class Routine>
+    static std::int64_t Guarded(thandle_t self, Routine routine) noexcept;
+
+    TIOCallbacks io_ = GetCurrentIO();
     IOHandle handle_;
-    std::int64_t start_; ///< The file's offsets count from here.
+    std::int64_t start_ = io_.Tell(handle_);
     std::exception_ptr failure_;
+    int errorCount_ = 0;
     platform::Handle<TIFF, TIFFClose> tiff_;
 };
 
-} // namespace imaging::tiff
+} // namespace imaging

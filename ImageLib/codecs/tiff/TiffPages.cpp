@@ -1,0 +1,229 @@
+#include "ImageLib/codecs/tiff/TiffPages.h"
+
+#include "ImageLib/pixels/Rows.h"
+#include "ImageLib/pixels/Samples.h"
+
+namespace imaging {
+namespace {
+
+using enum TImageFormat;
+
+/// The tags that say what a pixel is.
+struct Layout {
+    std::uint16_t Photometric;
+    std::uint16_t SampleFormat;
+    std::uint16_t BitsPerSample;
+    std::uint16_t SamplesPerPixel;
+
+    bool operator==(const Layout&) const = default;
+};
+
+/// The formats whose pixels lie in a file as they do in memory, except that red comes first.
+constexpr std::array DirectFormats{Index8,    Gray8,        A8Gray8,       Gray16,       A16Gray16,
+                                   Gray32,    R16F,         R32F,          R8G8B8,       A8R8G8B8,
+                                   R16G16B16, A16R16G16B16, A16R16G16B16F, A32R32G32B32F};
+
+bool IsRgb(const TImageFormatInfo& info)
+{
+    return info.ChannelCount >= 3;
+}
+
+Layout LayoutOf(TImageFormat format)
+{
+    const TImageFormatInfo& info = InfoOf(format);
+    const int photometric = info.IsIndexed ? PHOTOMETRIC_PALETTE
+                            : IsRgb(info)  ? PHOTOMETRIC_RGB
+                                           : PHOTOMETRIC_MINISBLACK;
+    return {static_cast<std::uint16_t>(photometric),
+            static_cast<std::uint16_t>(info.IsFloatingPoint ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT),
+            static_cast<std::uint16_t>(8 * info.BytesPerPixel / info.ChannelCount),
+            static_cast<std::uint16_t>(info.ChannelCount)};
+}
+
+TImageFormat DirectFormatOf(const TiffFile& file)
+{
+    const auto field = [&](std::uint32_t tag) { return file.Field<std::uint16_t>(tag); };
+    const Layout layout{field(TIFFTAG_PHOTOMETRIC), field(TIFFTAG_SAMPLEFORMAT), field(TIFFTAG_BITSPERSAMPLE),
+                        field(TIFFTAG_SAMPLESPERPIXEL)};
+    const bool isInterleaved =
+        field(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_CONTIG || layout.SamplesPerPixel == 1;
+    const auto* found = std::ranges::find(DirectFormats, layout, LayoutOf);
+    return isInterleaved && found != DirectFormats.end() ? *found : Unknown;
+}
+
+bool ReadStrips(const TiffFile& file, TImageData& image)
+{
+    if (TIFFScanlineSize64(file.Get()) != image.RowSize())
+        return false;
+    const std::int64_t rowsPerStrip = std::max(file.Field<std::uint32_t>(TIFFTAG_ROWSPERSTRIP), 1u);
+    bool anyRead = false;
+    for (std::int64_t y = 0; y < image.Height; ++y) {
+        const ByteSpan row = image.Row(static_cast<int>(y));
+        if (TIFFReadScanline(file.Get(), row.data(), y, 0) > 0) {
+            anyRead = true;
+        } else {
+            // The later rows of a strip build on this one.
+            std::ranges::fill(row, 0);
+            y += rowsPerStrip - 1 - y % rowsPerStrip;
+        }
+    }
+    return anyRead;
+}
+
+bool ReadTiles(const TiffFile& file, TImageData& image)
+{
+    const std::int64_t width = file.Field<std::uint32_t>(TIFFTAG_TILEWIDTH);
+    const std::int64_t height = file.Field<std::uint32_t>(TIFFTAG_TILELENGTH);
+    const std::int64_t pixelSize = image.Info().BytesPerPixel;
+    PixelBuffer tile(CheckedProduct<std::size_t>(width, height, pixelSize));
+    if (tile.empty() || TIFFTileSize64(file.Get()) != tile.size())
+        return false;
+
+    bool anyRead = false;
+    for (std::int64_t top = 0; top < image.Height; top += height) {
+        for (std::int64_t left = 0; left < image.Width; left += width) {
+            if (TIFFReadTile(file.Get(), tile.data(), left, top, 0, 0) < 0)
+                continue;
+            anyRead = true;
+            for (std::int64_t y = top; y < std::min<std::int64_t>(top + height, image.Height); ++y)
+                std::copy_n(&tile[(y - top) * width * pixelSize],
+                            std::min(width, image.Width - left) * pixelSize,
+                            image.Pixel(static_cast<int>(left), static_cast<int>(y)));
+        }
+    }
+    return anyRead;
+}
+
+bool ReadColorMap(const TiffFile& file, PaletteSpan palette)
+{
+    const std::uint16_t* red = nullptr;
+    const std::uint16_t* green = nullptr;
+    const std::uint16_t* blue = nullptr;
+    if (!TIFFGetField(file.Get(), TIFFTAG_COLORMAP, &red, &green, &blue))
+        return false;
+
+    // Some old writers put bytes into the map's words. Their high bytes would make all of it black.
+    bool holdsBytes = true;
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        holdsBytes &= HighByte(red[i] | green[i] | blue[i]) == 0;
+    const auto level = [=](std::uint16_t word) {
+        return holdsBytes ? static_cast<std::uint8_t>(word) : HighByte(word);
+    };
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = {level(blue[i]), level(green[i]), level(red[i]), Opaque};
+    return true;
+}
+
+/// For A8R8G8B8 colours that arrive multiplied by their alpha; our images keep the two apart.
+void Unpremultiply(TImageData& image)
+{
+    for (std::uint8_t* pixel = image.Bits.begin(); pixel != image.Bits.end(); pixel += sizeof(TColor32))
+        if (const int alpha = pixel[3]; alpha != 0 && alpha != Opaque)
+            for (std::uint8_t& sample : ByteSpan(pixel, 3))
+                sample = std::min((sample * Opaque + alpha / 2) / alpha, 255);
+}
+
+bool HasAssociatedAlpha(const TiffFile& file)
+{
+    std::uint16_t count = 0;
+    const std::uint16_t* kinds = nullptr;
+    return TIFFGetField(file.Get(), TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
+           kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+bool ReadDirectly(const TiffFile& file, TImageData& image)
+{
+    return (TIFFIsTiled(file.Get()) ? ReadTiles(file, image) : ReadStrips(file, image)) &&
+           (!image.Info().IsIndexed || ReadColorMap(file, image.Palette));
+}
+
+bool AnyRowCanBeRead(const TiffFile& file)
+{
+    TIFF* tiff = file.Get();
+    const bool isTiled = TIFFIsTiled(tiff);
+    PixelBuffer row(isTiled ? TIFFTileRowSize64(tiff) : TIFFScanlineSize64(tiff));
+    const auto read = isTiled ? TIFFReadEncodedTile : TIFFReadEncodedStrip;
+    const std::uint32_t pieces = isTiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (std::uint32_t piece = 0; piece < pieces && !row.empty(); ++piece)
+        if (read(tiff, piece, row.data(), std::ssize(row)) > 0)
+            return true;
+    return false;
+}
+
+bool ReadAsRgba(const TiffFile& file, TImageData& image)
+{
+    // Asked for the file's own orientation, the reader leaves the rows as they are stored. It passes
+    // over what it cannot decode, even when that is everything.
+    const int errorsBefore = file.ErrorCount();
+    if (!TIFFReadRGBAImageOriented(file.Get(), image.Width, image.Height,
+                                   reinterpret_cast<std::uint32_t*>(image.Bits.data()),
+                                   file.Field<std::uint16_t>(TIFFTAG_ORIENTATION), 0))
+        return false;
+    return file.ErrorCount() == errorsBefore || AnyRowCanBeRead(file);
+}
+
+bool WriteColorMap(TIFF* tiff, PaletteView palette)
+{
+    ColorRec<std::array<std::uint16_t, 256>> map;
+    for (const Channel channel : AllChannels)
+        for (std::size_t i = 0; i < map.R.size(); ++i)
+            map[channel][i] = ByteToHighByte(palette[i][channel]);
+    return TIFFSetField(tiff, TIFFTAG_COLORMAP, map.R.data(), map.G.data(), map.B.data());
+}
+
+bool WriteTags(TIFF* tiff, const TImageData& image, int compression)
+{
+    const Layout layout = LayoutOf(image.Format);
+    const std::pair<std::uint32_t, int> tags[] = {
+        {TIFFTAG_IMAGEWIDTH, image.Width},
+        {TIFFTAG_IMAGELENGTH, image.Height},
+        {TIFFTAG_PHOTOMETRIC, layout.Photometric},
+        {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG},
+        {TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT},
+        {TIFFTAG_BITSPERSAMPLE, layout.BitsPerSample},
+        {TIFFTAG_SAMPLESPERPIXEL, layout.SamplesPerPixel},
+        {TIFFTAG_SAMPLEFORMAT, layout.SampleFormat},
+        {TIFFTAG_COMPRESSION, compression},
+        {TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, image.Height)},
+    };
+    const std::uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
+    return std::ranges::all_of(tags,
+                               [=](const auto& tag) { return TIFFSetField(tiff, tag.first, tag.second); }) &&
+           (!image.Info().HasAlphaChannel || TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha)) &&
+           (!image.Info().IsIndexed || WriteColorMap(tiff, image.Palette));
+}
+
+} // namespace
+
+bool ReadTiffPage(TiffFile& file, TImageData& image)
+{
+    const TImageFormat direct = DirectFormatOf(file);
+    if (!NewImage(CheckedCast<int>(file.Field<std::uint32_t>(TIFFTAG_IMAGEWIDTH)),
+                  CheckedCast<int>(file.Field<std::uint32_t>(TIFFTAG_IMAGELENGTH)),
+                  direct == Unknown ? A8R8G8B8 : direct, image))
+        return false;
+    if (!(direct == Unknown ? ReadAsRgba(file, image) : ReadDirectly(file, image)))
+        return false;
+    if (direct == Unknown || (direct == A8R8G8B8 && HasAssociatedAlpha(file)))
+        Unpremultiply(image);
+    if (IsRgb(image.Info()))
+        SwapRedBlue(image.Bits, image.Info());
+    return true;
+}
+
+bool WriteTiffPage(TiffFile& file, const TImageData& image, int compression)
+{
+    if (!WriteTags(file.Get(), image, compression))
+        return false;
+    PixelBuffer line(image.RowSize());
+    for (int y = 0; y < image.Height; ++y) {
+        std::ranges::copy(image.Row(y), line.begin());
+        if (IsRgb(image.Info()))
+            SwapRedBlue(line, image.Info());
+        if (TIFFWriteScanline(file.Get(), line.data(), y, 0) < 0)
+            return false;
+    }
+    return TIFFWriteDirectory(file.Get()) && file.ErrorCount() == 0;
+}
+
+} // namespace imaging

@@ -1,0 +1,182 @@
+#include "app/logic/BatchRun.h"
+
+#include "ImageLib/core/Options.h"
+#include "tests/support/Files.h"
+#include "tests/support/Images.h"
+#include "tests/support/ScriptedRun.h"
+#include "tests/support/Tools.h"
+
+#include <gmock/gmock.h>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace support;
+using namespace testing;
+using enum MessageKind;
+
+struct BatchRun : Test {
+    /// A source of 80 x 60 pixels.
+    fs::path Source(const std::string& name)
+    {
+        WriteWithMagick(Folder / name, GradientImage(80, 60));
+        return Folder / name;
+    }
+
+    fs::path SourceWithMetadata(const std::string& name)
+    {
+        RunTool({"exiftool", "-overwrite_original", "-Artist=Ada", "-GPSLatitude=48.5", "-XMP:Title=Lake",
+                 Source(name)});
+        return Folder / name;
+    }
+
+    std::string Identify(const std::string& name, const std::string& format = "%m %wx%h") const
+    {
+        return RunTool({"identify", "-format", format, Folder / name});
+    }
+
+    std::string Metadata(const std::string& name) const
+    {
+        return RunTool({"exiftool", "-n", "-s3", "-Artist", "-GPSLatitude", "-XMP:Title", "-EXIF:Software",
+                        Folder / name});
+    }
+
+    imaging::ScopedOptions Options;
+    TempFolder Folder;
+    ScriptedRun Script;
+    RunSettings Settings{.Size = {.Mode = SizeMode::Factor, .Factor = "1/2"}};
+};
+
+TEST_F(BatchRun, CarriesMetadataFromJpegToJpegOnly)
+{
+    const std::vector sources{SourceWithMetadata("a.jpg"), Source("b.png"), Source("c.jpg")};
+    Settings.Output = {.Folder = "%folder%\\new/deep", .Name = "%name%-%width%", .Format = "*.jpeg - JPEG"};
+    Settings.Quality = "70";
+    Script.Run(sources, Settings);
+
+    EXPECT_THAT(Script.Messages, IsEmpty());
+    EXPECT_EQ(Identify("new/deep/a-80.jpeg", "%m %wx%h %Q %[interlace]"), "JPEG 40x30 70 JPEG");
+    EXPECT_EQ(Metadata("new/deep/a-80.jpeg"), "Ada\n48.5\nLake\nHalvorn Media Skalora\n");
+    EXPECT_EQ(Metadata("new/deep/b-80.jpeg"), "");
+    EXPECT_EQ(Metadata("new/deep/c-80.jpeg"), "Halvorn Media Skalora\n");
+    EXPECT_EQ(imaging::GetOption(imaging::OptionJpeg2000Quality), 70);
+
+    Settings.Output = {.Format = "*.png - PNG"};
+    Script.Run({sources[0]}, Settings);
+    EXPECT_EQ(Identify("a-1.png"), "PNG 40x30");
+}
+
+TEST_F(BatchRun, ResizesWithTheChosenMethod)
+{
+    using enum imaging::ResizeFilter;
+    const TImageData noise = NoiseImage(16, 8);
+    WriteWithMagick(Folder / "a.png", noise);
+    for (const auto& [method, filter] : {std::pair{"Bikubisch", Bicubic},
+                                         {"Nächster Nachbar", Nearest},
+                                         {"Bilinear", Bilinear},
+                                         {"unknown", Bilinear},
+                                         {"Nearest", Nearest}}) {
+        Settings.Method = method;
+        Script.Run({Folder / "a.png"}, Settings);
+        EXPECT_TRUE(SamePixels(ReadWithMagick(Folder / "a-1.png"), ResizedImage(noise, 8, 4, filter)))
+            << method;
+    }
+}
+
+TEST_F(BatchRun, OverwritesAsTheUserAnswers)
+{
+    using enum OverwriteAnswer;
+    const struct {
+        std::vector<OverwriteAnswer> Answers;
+        std::size_t CancelAfter;
+        std::string Widths;
+    } cases[] = {
+        {{No, Yes, No}, 0, "80 40 80 "}, {{No, YesForAll}, 0, "80 40 40 "}, {{Yes, NoForAll}, 0, "40 80 80 "},
+        {{Yes, Cancel}, 0, "40 80 80 "}, {{YesForAll}, 2, "40 40 80 "},
+    };
+    Settings.Output.OverwriteSources = true;
+    for (const auto& [answers, cancelAfter, widths] : cases) {
+        Script.Answers = answers;
+        Script.CancelAfter = cancelAfter;
+        Script.Questions.clear();
+        Script.Run({Source("a.jpg"), Source("b.jpg"), Source("c.jpg")}, Settings);
+        EXPECT_EQ(Identify("?.jpg", "%w "), widths);
+        EXPECT_THAT(Script.Questions, SizeIs(answers.size()));
+    }
+}
+
+TEST_F(BatchRun, ReportsEveryFailureAndGoesOn)
+{
+    const fs::path broken = WriteFile(Folder / "broken.jpg", "no image at all, whatever the name says");
+    fs::rename(Source("odd.png"), Folder / "odd.xyz");
+    const std::vector sources{Folder / "gone.jpg", broken, Source("old.pcx"), Folder / "odd.xyz",
+                              Source("good.png")};
+    Script.Run(sources, Settings);
+
+    EXPECT_THAT(Script.Messages,
+                ElementsAre(Pair(konvertierfehler, "gone.jpg"), Pair(speicherfehler, "broken.jpg"),
+                            Pair(speicherfehler, "old-1.pcx"), Pair(speicherfehler, "odd-1.xyz")));
+    EXPECT_THAT(Folder.Files(), ElementsAre("broken.jpg", "good-1.png", "good.png", "odd.xyz", "old.pcx"));
+
+    Script.Messages.clear();
+    Script.MessageAnswer = MessageAnswer::OkForAll;
+    Script.Run(sources, Settings);
+    Script.Run(sources, Settings);
+    EXPECT_THAT(Script.Messages, SizeIs(2));
+}
+
+TEST_F(BatchRun, AnImpossibleSizeIsReported)
+{
+    const fs::path source = Source("a.png");
+    Settings.Size.Factor = "2000000000";
+    Script.Run({source}, Settings);
+    EXPECT_THAT(Folder.Files(), ElementsAre("a.png"));
+
+    Settings.Size.Factor = "0";
+    Script.Run({source}, Settings);
+    EXPECT_EQ(Identify("a-1.png"), "PNG 80x60");
+    EXPECT_THAT(Script.Messages,
+                ElementsAre(Pair(speicherfehler, "a-1.png"), Pair(konvertierfehler, "a.png")));
+}
+
+TEST_F(BatchRun, DoesNotStartWithoutItsNumbers)
+{
+    const fs::path source = Source("a.png");
+    for (const RunSettings& settings :
+         {RunSettings{.Quality = "best"},
+          RunSettings{.Size = {.Mode = SizeMode::FileSize, .FileSize = "small"}}}) {
+        Script.Run({source}, settings);
+        EXPECT_TRUE(std::exchange(Script.ToldNumbersOnly, false));
+    }
+    EXPECT_THAT(Folder.Files(), ElementsAre("a.png"));
+}
+
+TEST_F(BatchRun, ASourceWhoseMetadataCannotBeCarriedStaysAsItWas)
+{
+    const fs::path source = SourceWithMetadata("a.jpg");
+    std::string content = ReadText(source);
+    content.replace(content.find("</rdf:RDF>"), 5, "<<<<<");
+    WriteFile(source, content);
+    Settings.Output.OverwriteSources = true;
+    Script.Run({source}, Settings);
+
+    EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "a.jpg")));
+    EXPECT_EQ(ReadText(source), content);
+}
+
+TEST_F(BatchRun, ReachesAFileSizeWithoutTouchingAnyOtherFile)
+{
+    WriteWithMagick(Folder / "a.jpg", NoiseImage(400, 300));
+    WriteFile(Folder / "a_tempfile23893298021.jpg", "mine");
+    Settings = {.Size = {.Mode = SizeMode::FileSize, .FileSize = "20"}, .Output = {.OverwriteSources = true}};
+    Script.Run({Folder / "a.jpg"}, Settings);
+
+    EXPECT_THAT(Script.Messages, IsEmpty());
+    EXPECT_NEAR(fs::file_size(Folder / "a.jpg") / 1024.0, 20, 1);
+    EXPECT_EQ(ReadText(Folder / "a_tempfile23893298021.jpg"), "mine");
+    EXPECT_THAT(Folder.Files(), SizeIs(2));
+}
+
+} // namespace
+} // namespace app
