@@ -10,8 +10,8 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverl
 # Designated initialisers leave members at their defaults on purpose.
 add_compile_options(-Wno-missing-field-initializers)
 
-# g++ 12 reports overlaps that cannot happen in std::string's own operator+.
-add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+# g++ 12 reports overlaps and overflows that cannot happen, inside std::string and fmt.
+add_compile_options("$<$<CXX_COMPILER_ID:GNU>:-Wno-restrict;-Wno-stringop-overflow>")
 
 # A fused multiply-add rounds once where the source rounds twice, and pixels must come out the same
 # on every machine.
