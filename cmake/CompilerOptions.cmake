@@ -26,3 +26,6 @@ if(SKALORA_SANITIZERS)
     # The instrumentation misleads this analysis; the release build keeps it.
     add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 endif()
+
+# clang objects to a deprecated call inside g++ 12's std::stable_sort.
+add_compile_options($<$<CXX_COMPILER_ID:Clang>:-Wno-deprecated-declarations>)
