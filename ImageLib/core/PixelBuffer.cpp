@@ -1,11 +1,13 @@
 #include "ImageLib/core/PixelBuffer.h"
 
 #include "ImageLib/core/ImagingError.h"
+#include "platform/base/Handle.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -23,6 +25,39 @@ void AskForHugePages(void* bytes, std::size_t size)
         ::madvise(bytes, size / HugePage * HugePage, MADV_HUGEPAGE);
 }
 
+struct Block {
+    platform::Handle<void, std::free> Bytes;
+    std::size_t Capacity = 0;
+};
+
+int reuseScopes = 0;
+Block spare;
+
+Block Allocate(std::size_t size, PixelBuffer::Content content)
+{
+    const bool needsZeros = content == PixelBuffer::Content::Zeros;
+    // A request of about the spare's size or more either takes it or frees it, so the two never add up.
+    if (size >= spare.Capacity / 2) {
+        Block taken = std::exchange(spare, {});
+        if (size <= taken.Capacity && !needsZeros)
+            return taken;
+    }
+
+    Block block{platform::Handle<void, std::free>(needsZeros ? std::calloc(size, 1) : std::malloc(size)),
+                size};
+    if (!block.Bytes)
+        throw std::bad_alloc();
+    AskForHugePages(block.Bytes.get(), size);
+    return block;
+}
+
+void Deallocate(Block block)
+{
+    // Beside a large result, a spare would raise the peak while that result is being encoded.
+    if (reuseScopes > 0 && block.Capacity > spare.Capacity && bytesHeld <= block.Capacity / 2)
+        spare = std::move(block);
+}
+
 } // namespace
 
 PixelBuffer::PixelBuffer(std::size_t size, Content content)
@@ -32,18 +67,15 @@ PixelBuffer::PixelBuffer(std::size_t size, Content content)
     if (size > LoadLimit::Remaining())
         throw ELoadLimitExceeded("The images need more memory than one load may take.");
 
-    void* bytes = content == Content::Zeros ? std::calloc(size, 1) : std::malloc(size);
-    if (!bytes)
-        throw std::bad_alloc();
-    AskForHugePages(bytes, size);
-    bytes_ = {static_cast<std::uint8_t*>(bytes), Release{size}};
+    Block block = Allocate(size, content);
+    bytes_ = {static_cast<std::uint8_t*>(block.Bytes.release()), Release{size, block.Capacity}};
     bytesHeld += size;
 }
 
 void PixelBuffer::Release::operator()(std::uint8_t* bytes) const
 {
-    std::free(bytes);
     bytesHeld -= Size;
+    Deallocate({platform::Handle<void, std::free>(bytes), Capacity});
 }
 
 LoadLimit::LoadLimit(std::size_t allowance) : formerCeiling_(ceiling)
@@ -59,6 +91,17 @@ LoadLimit::~LoadLimit()
 std::size_t LoadLimit::Remaining()
 {
     return ceiling - bytesHeld;
+}
+
+PixelMemoryReuse::PixelMemoryReuse()
+{
+    ++reuseScopes;
+}
+
+PixelMemoryReuse::~PixelMemoryReuse()
+{
+    if (--reuseScopes == 0)
+        spare = {};
 }
 
 } // namespace imaging

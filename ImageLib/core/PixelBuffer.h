@@ -32,6 +32,7 @@ public:
 private:
     struct Release {
         std::size_t Size;
+        std::size_t Capacity;
         void operator()(std::uint8_t* bytes) const;
     };
 
@@ -55,6 +56,16 @@ public:
 
 private:
     std::size_t formerCeiling_;
+};
+
+/// While one lives, the memory of an image that is done with is kept for the next image. Fresh pages
+/// from the system cost a sixth of all the time that a photo takes.
+class PixelMemoryReuse {
+public:
+    PixelMemoryReuse();
+    ~PixelMemoryReuse();
+    PixelMemoryReuse(const PixelMemoryReuse&) = delete;
+    PixelMemoryReuse& operator=(const PixelMemoryReuse&) = delete;
 };
 
 } // namespace imaging

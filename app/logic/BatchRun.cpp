@@ -135,6 +135,7 @@ private:
     const RunSettings settings_;
     RunDialogs& dialogs_;
     RunMemory& memory_;
+    PixelMemoryReuse reuse_;
     OverwriteAnswer overwriteAnswer_ = OverwriteAnswer::No;
     MessageAnswer messageAnswer_ = MessageAnswer::Ok;
 };

@@ -1,6 +1,7 @@
 // How files get into the image list.
 #pragma once
 
+#include "ImageLib/core/PixelBuffer.h"
 #include "app/logic/FileTable.h"
 #include "app/logic/FolderFilter.h"
 #include "app/logic/Messages.h"
@@ -57,6 +58,7 @@ private:
     FileTable& list_;
     FolderFilter filter_;
     IntakeDialogs& dialogs_;
+    imaging::PixelMemoryReuse reuse_;
     bool okForAll_ = false;
 };
 

@@ -26,6 +26,17 @@ TEST(NewImage, ResolvesTheDefaultFormatAndRefusesAnEmptySize)
         EXPECT_THROW(NewImage(1, 1, TImageFormat{number}, image), platform::EAssertionFailed);
 }
 
+TEST(NewImage, IsBlankEvenWhereMemoryIsReused)
+{
+    const PixelMemoryReuse reuse;
+    const std::uint8_t* former = NoiseImage(64, 64).Bits.data();
+    TImageData image;
+    NewImage(64, 60, Default, image, PixelBuffer::Content::Undefined);
+    EXPECT_EQ(image.Bits.data(), former);
+    NewImage(64, 60, Default, image);
+    EXPECT_THAT(BytesOf(image), Each(0));
+}
+
 TEST(NewImage, RoundsSpecialFormatsUpToWholeBlocks)
 {
     for (const auto& [format, size] : {std::pair{DXT1, 32}, {DXT5, 64}, {BTC, 16}, {ATI1N, 32}}) {
