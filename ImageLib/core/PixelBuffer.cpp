@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace imaging {
@@ -95,13 +96,20 @@ std::size_t LoadLimit::Remaining()
 
 PixelMemoryReuse::PixelMemoryReuse()
 {
+    // The smaller buffers, those of the C libraries among them, are to come from the heap, and the
+    // heap is not to hand its pages back after every image.
+    constexpr int LargestHeapBlock = 16 << 20;
+    ::mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * LargestHeapBlock);
     ++reuseScopes;
 }
 
 PixelMemoryReuse::~PixelMemoryReuse()
 {
-    if (--reuseScopes == 0)
-        spare = {};
+    if (--reuseScopes > 0)
+        return;
+    spare = {};
+    ::malloc_trim(0);
 }
 
 } // namespace imaging
