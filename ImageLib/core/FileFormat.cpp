@@ -99,8 +99,8 @@ bool TImageFileFormat::PostLoadCheck(TDynImageDataArray& images)
 bool TImageFileFormat::Load(IOHandle handle, TDynImageDataArray& images, bool onlyFirst)
 {
     FreeImageArray(images);
+    const LoadLimit limit;
     try {
-        const LoadLimit limit;
         if (!LoadImages(handle, images, onlyFirst))
             return false;
     } catch (const ELoadLimitExceeded&) {

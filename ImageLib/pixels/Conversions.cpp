@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace imaging {
 namespace {
@@ -37,6 +38,19 @@ void ConvertThrough(const PixelRun& run, Translate translate)
     ForEachPixel(run, [&](In in, Out out) { Set(out, run.TargetInfo, translate(Get(in, run.SourceInfo))); });
 }
 
+/// Copies for each pixel the entry that its value numbers.
+template <class Value>
+void LookUp(const PixelRun& run, const std::uint8_t* table)
+{
+    const std::size_t size = run.TargetInfo.BytesPerPixel;
+    if (size == sizeof(TColor32))
+        ForEachPixel(run, [=](In in, Out out) {
+            Store(out, Load<TColor32>(table + Load<Value>(in) * sizeof(TColor32)));
+        });
+    else
+        ForEachPixel(run, [=](In in, Out out) { std::memcpy(out, table + Load<Value>(in) * size, size); });
+}
+
 /// Converts each palette entry once and copies the results.
 template <auto Set, class Translate>
 void ConvertThroughPalette(const PixelRun& run, Translate translate)
@@ -45,7 +59,20 @@ void ConvertThroughPalette(const PixelRun& run, Translate translate)
     Bytes table(run.SourcePalette.size() * size);
     for (std::size_t i = 0; i < run.SourcePalette.size(); ++i)
         Set(&table[i * size], run.TargetInfo, translate(run.SourcePalette[i]));
-    ForEachPixel(run, [&](In in, Out out) { std::memcpy(out, &table[*in * size], size); });
+    LookUp<std::uint8_t>(run, table.data());
+}
+
+constexpr int WordValues = 1 << 16;
+
+/// Converts each value that a 16-bit pixel can have once and copies the results.
+void ConvertThroughWordTable(const PixelRun& run)
+{
+    std::vector<std::uint16_t> values(WordValues);
+    std::iota(values.begin(), values.end(), 0);
+    Bytes table(values.size() * run.TargetInfo.BytesPerPixel);
+    ConvertPixels(
+        {WordValues, reinterpret_cast<In>(values.data()), table.data(), run.SourceInfo, run.TargetInfo});
+    LookUp<std::uint16_t>(run, table.data());
 }
 
 bool Converts(const PixelRun& run, TImageFormat source, TImageFormat target)
@@ -89,12 +116,16 @@ void ConvertPixels(const PixelRun& run)
         std::array{ChannelToIndex, ChannelToGray, ChannelToFloat, ChannelToChannel},
     };
     Require(!run.SourceInfo.IsSpecial && !run.TargetInfo.IsSpecial, "special formats have no single pixels");
-    Routines[kindOf(run.SourceInfo)][kindOf(run.TargetInfo)](run);
+    if (run.SourceInfo.BytesPerPixel == 2 && run.Count > 2 * WordValues && !run.TargetInfo.IsIndexed)
+        ConvertThroughWordTable(run);
+    else
+        Routines[kindOf(run.SourceInfo)][kindOf(run.TargetInfo)](run);
 }
 
 void ChannelToChannel(const PixelRun& run)
 {
-    if (run.SourceInfo.Format == R8G8B8 && IsFourByteColor(run.TargetInfo))
+    if ((run.SourceInfo.Format == R8G8B8 && IsFourByteColor(run.TargetInfo)) ||
+        Converts(run, X8R8G8B8, A8R8G8B8))
         ForEachPixel(run, [fourth = FourthByteOf(run.TargetInfo)](In in, Out out) {
             Store(out, TColor32Rec{in[0], in[1], in[2], fourth});
         });

@@ -47,8 +47,7 @@ TiffFile::TiffFile(IOHandle handle, const char* mode) : handle_(handle)
         });
     };
     const auto size = [](thandle_t self) -> toff_t {
-        return Guarded(self,
-                       [](TiffFile& file) { return GetInputSize(file.io_, file.handle_) - file.start_; });
+        return Guarded(self, [](TiffFile& file) { return file.Size(); });
     };
     const auto leaveOpen = [](thandle_t) { return 0; };
     const auto countError = [](TIFF*, void* self, const char*, const char*, va_list) {

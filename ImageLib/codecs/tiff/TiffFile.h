@@ -18,6 +18,7 @@ public:
     static bool Use(IOHandle handle, const char* mode, const std::function<bool(TiffFile&)>& work);
 
     TIFF* Get() const { return tiff_.get(); }
+    std::int64_t Size() const { return GetInputSize(io_, handle_) - start_; }
     /// How many errors the library has reported so far.
     int ErrorCount() const { return errorCount_; }
 

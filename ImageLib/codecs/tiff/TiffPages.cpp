@@ -150,8 +150,26 @@ bool AnyRowCanBeRead(const TiffFile& file)
     return false;
 }
 
+/// The RGBA reader holds a whole strip or tile of every plane, and converts every pixel, slowly for
+/// some colour spaces, even when the file has no data for it.
+bool IsWithinReason(const TiffFile& file, const TImageData& image)
+{
+    constexpr std::int64_t FreePixels = 100'000'000;
+    constexpr std::int64_t MostColorPixelsPerByte = 1000;
+    TIFF* tiff = file.Get();
+    const bool isPlanar = file.Field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
+    const std::uint64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    if (piece > LoadLimit::Remaining() / (isPlanar ? AllChannels.size() : 1))
+        return false;
+    return file.Field<std::uint16_t>(TIFFTAG_BITSPERSAMPLE) < 8 ||
+           std::int64_t{image.Width} * image.Height <=
+               std::max(FreePixels, MostColorPixelsPerByte * file.Size());
+}
+
 bool ReadAsRgba(const TiffFile& file, TImageData& image)
 {
+    if (!IsWithinReason(file, image))
+        return false;
     // Asked for the file's own orientation, the reader leaves the rows as they are stored. It passes
     // over what it cannot decode, even when that is everything.
     const int errorsBefore = file.ErrorCount();

@@ -85,6 +85,14 @@ TEST_F(Tiff, HoldsSeveralPages)
     }
 }
 
+TEST_F(Tiff, RefusesAHugePageThatASmallFileCannotFill)
+{
+    WriteWithMagick(File, NoiseImage(64, 64), {"-colorspace", "Lab", "-compress", "RLE"});
+    for (const char* tag : {"RowsPerStrip", "ImageWidth", "ImageLength"})
+        RunTool({"tiffset", "-s", tag, "12000", File});
+    EXPECT_THROW(LoadWithCodec(File), EImagingError);
+}
+
 TEST_F(Tiff, ToleratesADamagedStripButNotAPageWithoutARow)
 {
     for (const char* planes : {"None", "Plane"}) {

@@ -79,6 +79,23 @@ TEST(Conversions, KeepBlackAndWhiteBetweenAllOrdinaryFormats)
                 << GetFormatName(from) << " to " << GetFormatName(to);
 }
 
+TEST(Conversions, OfALargeImageEqualThoseOfItsRows)
+{
+    for (const TImageFormat from : {R5G6B5, A1R5G5B5, A8Gray8, Gray16, R16F}) {
+        const TImageData image = NoiseImage(50000, 3, from);
+        for (const TImageFormat to : {A8R8G8B8, Gray8}) {
+            Bytes rows;
+            for (int y = 0; y < image.Height; ++y)
+                platform::Append(
+                    rows,
+                    ConvertedImage(
+                        ImageOfBytes(image.Width, 1, from, {image.Row(y).begin(), image.Row(y).end()}), to)
+                        .Bits);
+            EXPECT_TRUE(BytesOf(ConvertedImage(image, to)) == rows) << GetFormatName(from);
+        }
+    }
+}
+
 TEST(PixelAccess, ByCoordinatesTruncatesWhereAFormatsOwnRoutineRounds)
 {
     constexpr TColorFPRec Half{0.5f, 0.5f, 0.5f, 1};
