@@ -126,6 +126,16 @@ TEST_F(BatchRun, ReportsEveryFailureAndGoesOn)
     EXPECT_THAT(Script.Messages, SizeIs(2));
 }
 
+TEST_F(BatchRun, GoesOnAfterAnImageThatMemoryCannotHold)
+{
+    WriteWithMagick(Folder / "large.jpg", GradientImage(800, 600));
+    const fs::path small = Source("small.jpg");
+    const imaging::LoadLimit memory(100'000);
+    Script.Run({Folder / "large.jpg", small}, Settings);
+    EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "large.jpg")));
+    EXPECT_THAT(Folder.Files(), ElementsAre("large.jpg", "small-1.jpg", "small.jpg"));
+}
+
 TEST_F(BatchRun, AnImpossibleSizeIsReported)
 {
     const fs::path source = Source("a.png");
