@@ -62,7 +62,7 @@ struct DateTimeProperty : TagProperty {
 struct CodeProperty : TagProperty {
     TExifDataType Type;
     /// How the values from the second on are stored, when not as their own numbers.
-    std::string_view Codes{};
+    std::string_view Codes;
     /// What the values from the second on are called in `SecondXMP`.
     std::array<std::string_view, 5> SecondXMPTexts{};
 };

@@ -155,8 +155,13 @@ std::optional<JPEGMarker> TJPEGHeaderParser::NextMarker()
         return wanted_.Contains(JPEGMarker::EOI) && FindEndOfImage() ? std::optional(JPEGMarker::EOI)
                                                                      : std::nullopt;
     }
-    if (byte != MarkerPrefix)
-        return std::nullopt;
+    // Decoders pass over stray bytes between segments. Stopping at one would lose the metadata behind it.
+    while (byte != MarkerPrefix) {
+        const auto next = TryNextByte();
+        if (!next)
+            return std::nullopt;
+        byte = *next;
+    }
     while (byte == MarkerPrefix)
         byte = NextByte();
     return JPEGMarker{byte};

@@ -254,8 +254,8 @@ std::optional<XmlDocument> XmlDocument::Parse(ByteView xml)
     parser->sax->internalSubset = RefuseDocumentType;
 
     constexpr int Options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-    xmlDoc* parsed = xmlCtxtReadMemory(parser.get(), AsText(xml).data(), CheckedCast<int>(xml.size()),
-                                       nullptr, nullptr, Options);
+    xmlDoc* parsed = xmlCtxtReadMemory(parser.get(), reinterpret_cast<const char*>(xml.data()),
+                                       CheckedCast<int>(xml.size()), nullptr, nullptr, Options);
     XmlDocument document(parsed);
     xmlNode* root = xmlDocGetRootElement(parsed);
     if (!root)

@@ -67,6 +67,15 @@ TEST_F(BatchRun, CarriesMetadataFromJpegToJpegOnly)
     EXPECT_EQ(Identify("a-1.png"), "PNG 40x30");
 }
 
+TEST_F(BatchRun, FindsMetadataBehindStrayBytes)
+{
+    const fs::path source = SourceWithMetadata("a.jpg");
+    std::string content = ReadText(source);
+    WriteFile(source, content.insert(content.find("\xFF\xE1"), 3, '\0'));
+    Script.Run({source}, Settings);
+    EXPECT_EQ(Metadata("a-1.jpg"), "Ada\n48.5\nLake\nHalvorn Media Skalora\n");
+}
+
 TEST_F(BatchRun, ResizesWithTheChosenMethod)
 {
     using enum imaging::ResizeFilter;
