@@ -36,6 +36,7 @@ void ShowError(const std::exception& error)
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("skalora");
+    setDesktopFileName(applicationName());
     setStyleSheet(Look);
     setWindowIcon(QIcon(":/skalora.png"));
     // The program ends with the splash window, which is hidden most of the time.
