@@ -48,13 +48,6 @@ std::string Decode(platform::ByteView content)
     return text;
 }
 
-std::string_view Unquoted(std::string_view value)
-{
-    const bool quoted =
-        value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\'');
-    return quoted ? value.substr(1, value.size() - 2) : value;
-}
-
 std::optional<int> ParseDecimalOrHexadecimal(std::string_view text)
 {
     if (!text.starts_with("0x") && !text.starts_with("0X"))
@@ -112,7 +105,7 @@ QString ConfigurationFile::ReadString(std::string_view section, std::string_view
                                       const QString& fallback) const
 {
     const std::optional<std::string> value = text_.Value(section, key);
-    return value ? ToQString(Unquoted(*value)).left(LongestValue) : fallback;
+    return value ? ToQString(UnquoteIniValue(*value)).left(LongestValue) : fallback;
 }
 
 int ConfigurationFile::ReadInteger(std::string_view section, std::string_view key, int fallback) const

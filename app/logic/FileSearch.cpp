@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -91,6 +93,13 @@ bool FolderExists(const fs::path& path)
 {
     std::error_code ignored;
     return fs::is_directory(path, ignored);
+}
+
+bool MayCreateFilesIn(const fs::path& folder)
+{
+    if (!FolderExists(folder) && folder.has_relative_path())
+        return MayCreateFilesIn(folder.parent_path());
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::int64_t GetFileSize64(const fs::path& path)

@@ -11,6 +11,8 @@ namespace app {
 /// A regular file, or a link to one.
 bool FileExists(const std::filesystem::path& path);
 bool FolderExists(const std::filesystem::path& path);
+/// For a folder that does not exist yet, whether the user may create it.
+bool MayCreateFilesIn(const std::filesystem::path& folder);
 
 /// The size in bytes, or -1 when there is no such file.
 std::int64_t GetFileSize64(const std::filesystem::path& path);

@@ -1,5 +1,7 @@
 #include "app/logic/FileTable.h"
 
+#include "app/logic/Numbers.h"
+
 #include <QCollator>
 #include <QLocale>
 
@@ -31,9 +33,10 @@ Cell NumberCell(std::int64_t number)
 
 Cell KilobytesCell(std::int64_t bytes)
 {
+    constexpr int Decimals = 3;
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return {locale.toString(static_cast<double>(bytes) / 1024, 'f', 3) + " KB", bytes};
+    return {locale.toString(static_cast<double>(bytes) / BytesPerKilobyte, 'f', Decimals) + " KB", bytes};
 }
 
 FileTable::FileTable(std::vector<ColumnKind> columns) : columns_(std::move(columns)), titles_(columns_.size())

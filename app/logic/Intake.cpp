@@ -97,8 +97,7 @@ void Intake::AddFileOrFolder(const fs::path& path)
 
 void Intake::add2list(const fs::path& file)
 {
-    // A relative path would hide a duplicate, and would not be an absolute folder for the output.
-    const fs::path path = fs::absolute(file);
+    const fs::path path = ListedPathOf(file);
     if (list_.Contains(path))
         Report(MessageKind::dateischoninliste, path);
     else if (std::optional<FileRow> row = ImageRowOf(path))

@@ -7,6 +7,8 @@
 
 namespace app {
 
+inline constexpr double BytesPerKilobyte = 1024;
+
 /// A decimal number that fits 32 bits, with an optional sign and leading blanks.
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 /// A finite number with the decimal separator of the user's locale, and no digit grouping.

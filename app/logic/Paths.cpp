@@ -66,6 +66,16 @@ QString TypeOf(const fs::path& path)
     return ToQString(ExtensionOf(path)).mid(1).toUpper();
 }
 
+fs::path ListedPathOf(const fs::path& file)
+{
+    fs::path listed;
+    for (const fs::path& part : fs::absolute(file)) {
+        if (part != ".")
+            listed /= part;
+    }
+    return listed;
+}
+
 bool IsValidFolderPath(std::string_view text)
 {
     const char separator = text.starts_with('/') ? '/' : '\\';

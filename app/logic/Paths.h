@@ -22,6 +22,10 @@ std::string BaseNameOf(const std::filesystem::path& path);
 /// The extension in upper case and without the dot, as the lists show it.
 QString TypeOf(const std::filesystem::path& path);
 
+/// Absolute, and without "." and doubled separators, which would hide that a file is listed twice.
+/// ".." stays, since behind a link it does not lead to the folder that its spelling suggests.
+std::filesystem::path ListedPathOf(const std::filesystem::path& file);
+
 /// Whether the text has the form of an absolute folder path, ours or one with a drive letter. The
 /// folder need not exist.
 bool IsValidFolderPath(std::string_view text);

@@ -5,6 +5,14 @@
 #include <fmt/format.h>
 
 namespace app {
+namespace {
+
+bool IsQuoted(std::string_view text)
+{
+    return text.size() >= 2 && text.front() == text.back() && (text.front() == '"' || text.front() == '\'');
+}
+
+} // namespace
 
 std::vector<std::string> Explode(std::string_view separator, std::string_view text)
 {
@@ -28,11 +36,12 @@ std::string StringReplaceW(std::string_view text, std::string_view from, std::st
 
 std::string QuoteIniValue(std::string_view text)
 {
-    for (const char quote : {'\'', '"'}) {
-        if (text.size() >= 2 && text.front() == quote && text.back() == quote)
-            return quote + std::string(text) + quote;
-    }
-    return std::string(text);
+    return IsQuoted(text) ? text.front() + std::string(text) + text.back() : std::string(text);
+}
+
+std::string_view UnquoteIniValue(std::string_view text)
+{
+    return IsQuoted(text) ? text.substr(1, text.size() - 2) : text;
 }
 
 } // namespace app

@@ -17,5 +17,6 @@ std::string StringReplaceW(std::string_view text, std::string_view from, std::st
 /// Adds a pair of quotes to a text that is enclosed in quotes, because reading a configuration
 /// strips one pair.
 std::string QuoteIniValue(std::string_view text);
+std::string_view UnquoteIniValue(std::string_view text);
 
 } // namespace app

@@ -65,7 +65,8 @@ Ratio ParseFactor(std::string_view text)
 
 int Percentage(std::string_view percent, int length)
 {
-    return Scaled(length, {ParseInteger(percent).value_or(100), 100});
+    constexpr int Whole = 100;
+    return Scaled(length, {ParseInteger(percent).value_or(Whole), Whole});
 }
 
 bool IsLeftAlone(const SizeSettings& settings, PixelSize source, PixelSize box)
@@ -146,7 +147,9 @@ PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourc
     constexpr int FewestTrials = 2;
     constexpr int MostTrials = 11;
     constexpr double Tolerance = 0.01;
-    const auto wantedOver = [&](std::int64_t bytes) { return kilobytes * 1024 / static_cast<double>(bytes); };
+    const auto wantedOver = [&](std::int64_t bytes) {
+        return kilobytes * BytesPerKilobyte / static_cast<double>(bytes);
+    };
 
     PixelSize size = WithAreaScaled(source, wantedOver(sourceBytes));
     for (int trial = 1; trial <= MostTrials; ++trial) {

@@ -1,16 +1,12 @@
 #include "app/windows/FileList.h"
 
 #include "app/logic/FileSearch.h"
-#include "app/windows/Inputs.h"
 #include "app/windows/Layouts.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/FileManager.h"
-#include "platform/desktop/FileUris.h"
 
-#include <QDropEvent>
 #include <QHeaderView>
-#include <QMimeData>
-#include <QTimer>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -143,29 +139,6 @@ void FileList::SortBy(int column)
 {
     table_->ChooseSortColumn(column);
     header()->setSortIndicator(table_->SortColumn(), table_->SortOrder());
-}
-
-void AcceptDroppedFiles(QWidget& window, std::function<void(const std::vector<fs::path>&)> handler)
-{
-    window.setAcceptDrops(true);
-    // A text box would take a dropped file's address for text.
-    for (QLineEdit* box : window.findChildren<QLineEdit*>())
-        box->setAcceptDrops(false);
-
-    Intercept(window, [&window, handler = std::move(handler)](QEvent& event) {
-        if (event.type() != QEvent::DragEnter && event.type() != QEvent::DragMove &&
-            event.type() != QEvent::Drop)
-            return false;
-
-        auto& drop = static_cast<QDropEvent&>(event);
-        std::vector<fs::path> files = platform::FilesOfUriList(drop.mimeData()->data(platform::UriListType));
-        // Never the proposed action: told that we have moved the files, their source would delete them.
-        drop.setDropAction(Qt::CopyAction);
-        drop.setAccepted(window.isEnabled() && !files.empty() && drop.dropAction() == Qt::CopyAction);
-        if (event.type() == QEvent::Drop && drop.isAccepted())
-            QTimer::singleShot(0, &window, [handler, files = std::move(files)] { handler(files); });
-        return true;
-    });
 }
 
 } // namespace app

@@ -24,6 +24,18 @@ void Form::SetTitle(const Text& title)
     Bind(title, [this](const QString& text) { window_.setWindowTitle(text); });
 }
 
+QPushButton* Form::AddButton(const QString& name, const Text& caption, std::function<void()> onClick)
+{
+    auto* button = Add<QPushButton>(name, caption);
+    QObject::connect(button, &QPushButton::clicked, &window_, std::move(onClick));
+    return button;
+}
+
+QPushButton* Form::AddOkButton(const QString& name)
+{
+    return AddButton(name, {"OK"}, [this] { window_.close(); });
+}
+
 void Form::Include(const Form& page)
 {
     components_.insert(components_.end(), page.components_.begin(), page.components_.end());

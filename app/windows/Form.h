@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QPushButton>
 
 #include <functional>
 #include <vector>
@@ -76,6 +77,10 @@ protected:
         });
         return control;
     }
+
+    QPushButton* AddButton(const QString& name, const Text& caption, std::function<void()> onClick);
+    /// The "OK" that closes the window.
+    QPushButton* AddOkButton(const QString& name);
 
     /// Makes the controls of a page, which is a form of its own, count as this window's.
     void Include(const Form& page);

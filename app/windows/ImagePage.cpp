@@ -5,12 +5,12 @@
 #include "app/logic/Unicode.h"
 #include "app/windows/Layouts.h"
 #include "app/windows/u_prog.h"
-#include "platform/desktop/FileChoice.h"
+#include "platform/desktop/FileManager.h"
+#include "platform/desktop/FolderBrowser.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMouseEvent>
-#include <QPushButton>
 
 #include <map>
 
@@ -148,22 +148,18 @@ void ImagePage::SetUpList()
 
 void ImagePage::Arrange()
 {
-    const auto button = [this](const QString& name, const Text& caption, auto action) {
-        auto* added = Add<QPushButton>(name, caption);
-        connect(added, &QPushButton::clicked, this, action);
-        return added;
-    };
     Panel1->setLayout(WithoutMargins(Row({
         inp_ordner,
-        button("OpenOrdner", {"Ordner Öffnen..", "Open Folder.."}, [this] { OrdnerWahlClick(); }),
-        button("BitBtn1", {"Filter.."}, [this] { mainWindow_.Filter().exec(); }),
+        AddButton("OpenOrdner", {"Ordner Öffnen..", "Open Folder.."}, [this] { OrdnerWahlClick(); }),
+        AddButton("BitBtn1", {"Filter.."}, [this] { mainWindow_.Filter().exec(); }),
     })));
     Panel2->setLayout(WithoutMargins(Row({qulist})));
     Panel5->setLayout(WithoutMargins(Row({
         la_bilderanzahl,
         Stretch(),
-        button("BitBtn3", {"Markierte entfernen", "Remove Selected"}, [this] { qulist->RemoveSelected(); }),
-        button("BitBtn2", {"Alle entfernen", "Remove All"}, [this] { qulist->RemoveAll(); }),
+        AddButton("BitBtn3", {"Markierte entfernen", "Remove Selected"},
+                  [this] { qulist->RemoveSelected(); }),
+        AddButton("BitBtn2", {"Alle entfernen", "Remove All"}, [this] { qulist->RemoveAll(); }),
     })));
 
     auto* group =
@@ -206,7 +202,7 @@ bool ImagePage::ShowProgress(const IntakeProgress& progress)
     using Stage = IntakeProgress::Stage;
     Tsm_bearbeitung& window = mainWindow_.Progress();
     window.Show({
-        .Title = Translated(progress.Now == Stage::SearchingFolder ? TextSuchen : TextAnalysieren),
+        .Title = progress.Now == Stage::SearchingFolder ? TextSuchen : TextAnalysieren,
         .Caption = QString::number(progress.Total) +
                    Translated(progress.Now == Stage::ReadingDropped ? TextHinzufuegen : TextGefunden),
         .Item = QString::number(progress.Done) + Translated(TextAnalysiert),

@@ -11,6 +11,8 @@
 namespace app {
 namespace {
 
+constexpr int VisibleItems = 15;
+
 class Interceptor : public QObject {
 public:
     Interceptor(QWidget& box, std::function<bool(QEvent&)> handler)
@@ -86,6 +88,7 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(NoInsert);
     setCompleter(nullptr);
+    setMaxVisibleItems(VisibleItems);
     setSizeAdjustPolicy(AdjustToContents);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { onChange_(); });
     connect(this, &QComboBox::activated, this, &ComboBox::ItemChosen);

@@ -1,7 +1,6 @@
 #include "app/windows/Layouts.h"
 
 #include <QGridLayout>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -107,25 +106,9 @@ int WidenedForFont(int width, const QWidget& widget)
     return std::max(width, width * widget.fontMetrics().horizontalAdvance('0') / NarrowDigitWidth);
 }
 
-void CenterOnScreen(QWidget& window)
+TextWidth TextWidthIn(const QWidget& widget)
 {
-    if (window.layout())
-        window.layout()->activate();
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
-}
-
-void CenterOnWindow(QWidget& window, const QWidget& other)
-{
-    window.move(other.x() + (other.width() - window.width()) / 2,
-                other.y() + (other.height() - window.height()) / 2);
-}
-
-void ShowInFront(QWidget& window)
-{
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    return [metrics = widget.fontMetrics()](const QString& text) { return metrics.horizontalAdvance(text); };
 }
 
 void Emphasize(QWidget& label, double scale)
@@ -138,7 +121,8 @@ void Emphasize(QWidget& label, double scale)
 
 void Shade(QWidget& panel)
 {
-    const auto darker = [](int channel) { return std::max(channel - 5, 0); };
+    constexpr int Step = 5;
+    const auto darker = [](int channel) { return std::max(channel - Step, 0); };
     QPalette palette = panel.palette();
     const QColor face = palette.color(QPalette::Button);
     palette.setColor(QPalette::Window, QColor(darker(face.red()), darker(face.green()), darker(face.blue())));

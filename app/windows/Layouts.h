@@ -1,5 +1,7 @@
-// Arranging controls, and windows on the screen.
+// Arranging controls in a window, and setting them off.
 #pragma once
+
+#include "app/logic/Paths.h"
 
 #include <QBoxLayout>
 #include <QWidget>
@@ -30,11 +32,8 @@ void SetFixedContent(QWidget& window, QLayout* content, QSize leastSize);
 
 /// Our widths are meant for a narrow font; with a wider one, they grow so that as much text fits.
 int WidenedForFont(int width, const QWidget& widget);
-
-void CenterOnScreen(QWidget& window);
-void CenterOnWindow(QWidget& window, const QWidget& other);
-/// Shows a window that is not modal, or brings it forward when it is open already.
-void ShowInFront(QWidget& window);
+/// Measures texts in the widget's font.
+TextWidth TextWidthIn(const QWidget& widget);
 
 /// Makes the text bold, and larger by the factor.
 void Emphasize(QWidget& label, double scale = 1);

@@ -1,8 +1,7 @@
 #include "app/windows/NoticeWindow.h"
 
-#include "app/logic/Paths.h"
+#include "app/windows/Placement.h"
 
-#include <QEvent>
 #include <QIcon>
 
 namespace app {
@@ -11,6 +10,7 @@ namespace {
 constexpr QSize WindowSize(481, 220);
 constexpr int SymbolSize = 48;
 constexpr int Gap = 14;
+constexpr double TitleScale = 1.35;
 
 } // namespace
 
@@ -20,8 +20,9 @@ NoticeWindow::NoticeWindow(QWidget& mainWindow, Language language)
       Form(*this, language)
 {
     SetTitle(ProgramTitle);
+    KeepCenteredOnOwner(*this);
 
-    Emphasize(*Label1, 1.35);
+    Emphasize(*Label1, TitleScale);
     Label1->setContentsMargins(0, Gap / 2, 0, Gap / 2);
     // A file may be called "<b>.jpg".
     Label3->setTextFormat(Qt::PlainText);
@@ -52,9 +53,7 @@ void NoticeWindow::Arrange(const QString& symbol, std::initializer_list<LayoutIt
 
 QPushButton* NoticeWindow::AddAnswer(const QString& name, const Text& caption, int answer)
 {
-    auto* button = Add<QPushButton>(name, caption);
-    connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
-    return button;
+    return AddButton(name, caption, [this, answer] { done(answer); });
 }
 
 void NoticeWindow::ShowPath(const QString& path, const QString& before, const QString& after)
@@ -62,12 +61,11 @@ void NoticeWindow::ShowPath(const QString& path, const QString& before, const QS
     Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout()->activate();
 
-    const QFontMetrics metrics = Label3->fontMetrics();
-    const auto textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const TextWidth textWidth = TextWidthIn(*Label3);
     const int room = Label3->width() - textWidth(before + after);
     const QString shortened = ShortenPathToWidth(path, textWidth, room);
     // Even the bare name can be too long.
-    Label3->setText(before + metrics.elidedText(shortened, Qt::ElideMiddle, room + 1) + after);
+    Label3->setText(before + Label3->fontMetrics().elidedText(shortened, Qt::ElideMiddle, room + 1) + after);
 }
 
 void NoticeWindow::ShowSentence(const QString& sentence)
@@ -83,13 +81,6 @@ int NoticeWindow::Ask(QPushButton& focused)
     focused.setDefault(true);
     focused.setFocus();
     return exec();
-}
-
-bool NoticeWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
-        CenterOnWindow(*this, *parentWidget());
-    return QDialog::event(event);
 }
 
 } // namespace app

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QPushButton>
 
 namespace app {
 
@@ -25,8 +24,6 @@ protected:
     void ShowSentence(const QString& sentence);
     /// Waits for the answer, which is 0 when the window is closed without a button.
     int Ask(QPushButton& focused);
-
-    bool event(QEvent* event) override;
 
     QLabel* Label1 = Add<QLabel>("Label1");
     QLabel* Label2 = Add<QLabel>("Label2");

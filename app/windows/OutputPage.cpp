@@ -1,12 +1,11 @@
 #include "app/windows/OutputPage.h"
 
 #include "app/windows/Layouts.h"
-#include "platform/desktop/FileChoice.h"
+#include "platform/desktop/FolderBrowser.h"
 
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 
 namespace app {
 namespace {
@@ -97,8 +96,8 @@ OutputSettings OutputPage::Settings() const
 
 void OutputPage::Arrange()
 {
-    auto* chooseFolder = Add<QPushButton>("outordnerbt", {"Ordner Wählen..", "Choose Folder.."});
-    connect(chooseFolder, &QPushButton::clicked, this, &OutputPage::ChooseFolder);
+    auto* chooseFolder =
+        AddButton("outordnerbt", {"Ordner Wählen..", "Choose Folder.."}, [this] { ChooseFolder(); });
     QHBoxLayout* folder = Row({out_ordner, chooseFolder});
     folder->setStretchFactor(out_ordner, 1);
 
@@ -130,7 +129,6 @@ void OutputPage::SetUpPatternBox(ComboBox& box, QStringView dropped, int fallbac
 void OutputPage::SetUpFormatBox()
 {
     out_format->setCurrentIndex(0);
-    out_format->setMaxVisibleItems(15);
     out_format->lineEdit()->setReadOnly(true);
     Intercept(*out_format->lineEdit(), [this](const QEvent& event) {
         if (event.type() == QEvent::MouseButtonRelease)

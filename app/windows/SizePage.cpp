@@ -5,7 +5,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QPushButton>
 
 namespace app {
 namespace {
@@ -19,7 +18,6 @@ constexpr Text PixelItems[] = {{"100"},  {"240"},  {"320"},  {"480"},  {"600"}, 
 constexpr Text PercentItems[] = {{"10"},  {"25"},  {"50"},  {"75"},  {"100"}, {"125"},
                                  {"150"}, {"200"}, {"250"}, {"500"}, Custom};
 
-constexpr int VisibleItems = 15;
 constexpr int ShortEditWidth = 90;
 
 QLayout* SideBoxes(QLabel* widthLabel, ComboBox* width, QLabel* heightLabel, ComboBox* height)
@@ -181,8 +179,7 @@ void SizePage::ArrangeModes()
 QLayout* SizePage::OptionsColumn(const QString& label, QCheckBox* keepProportions, const QString& button)
 {
     keepProportions->setChecked(true);
-    auto* more = Add<QPushButton>(button, {"Mehr Optionen..", "More Options.."});
-    connect(more, &QPushButton::clicked, this, showOptions_);
+    auto* more = AddButton(button, {"Mehr Optionen..", "More Options.."}, showOptions_);
     return Column(
         {Add<QLabel>(label, {"Optionen:", "Options:"}), keepProportions, Row({more, Stretch()}), Stretch()});
 }
@@ -190,7 +187,6 @@ QLayout* SizePage::OptionsColumn(const QString& label, QCheckBox* keepProportion
 void SizePage::SetUpNumberBox(ComboBox& box, const QString& initial)
 {
     box.setEditText(initial);
-    box.setMaxVisibleItems(VisibleItems);
     box.LastItemIsCustom();
     box.SetFallback([initial] { return initial; });
     FilterTyping(box, [this](QChar typed) {

@@ -2,8 +2,7 @@
 
 #include "app/windows/Layouts.h"
 #include "app/windows/Links.h"
-
-#include <QPushButton>
+#include "app/windows/Placement.h"
 
 namespace app {
 namespace {
@@ -39,7 +38,7 @@ ReportWindow::ReportWindow(QWidget& mainWindow, Language language, QSize leastSi
     auto* invitation = Add<QLabel>("Label2", Invitation);
     auto* link = Add<LinkLabel>("Label3");
     auto* aboutAnswers = Add<QLabel>("Label4", AboutAnswers);
-    auto* ok = Add<QPushButton>("Button1", {"OK"});
+    auto* ok = AddOkButton("Button1");
 
     for (QLabel* paragraph : {invitation, aboutAnswers}) {
         paragraph->setWordWrap(true);
@@ -47,7 +46,6 @@ ReportWindow::ReportWindow(QWidget& mainWindow, Language language, QSize leastSi
     }
     link->setText(ShownAddress(WebPage::Support, language));
     link->BrowseToCaption(LinkContext::Report);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     QLayout* content = Column({greeting, invitation, link, aboutAnswers, Stretch(), Row({Stretch(), ok})});
     content->setSpacing(ParagraphGap);

@@ -3,6 +3,7 @@
 #include "app/logic/FileSearch.h"
 #include "app/logic/Unicode.h"
 #include "app/windows/Layouts.h"
+#include "app/windows/Placement.h"
 #include "app/windows/ShellCommands.h"
 #include "platform/base/ProgramFile.h"
 #include "platform/desktop/DesktopEntry.h"
@@ -45,7 +46,7 @@ std::function<void()> FailingSilently(std::function<void()> command)
     return [command = std::move(command)] {
         try {
             command();
-        } catch (const fs::filesystem_error&) {
+        } catch (const fs::filesystem_error&) { // NOLINT(bugprone-empty-catch)
         }
     };
 }
@@ -70,9 +71,8 @@ Teinstshortcuts::Teinstshortcuts(QWidget& mainWindow, Language language)
     for (QLabel* label : {ver_konfig, ver_sendenan, ver_ordner, ver_alledateien, Label9})
         Emphasize(*label);
 
-    auto* ok = Add<QPushButton>("OK", {"OK"});
+    auto* ok = AddOkButton("OK");
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     SetFixedContent(*this,
                     Column({ConfigurationGroup(), SendToGroup(), FolderGroup(), FileGroup(),
                             AdministratorSection(), Row({AlsAdminStarten, Stretch(), ok})}),
@@ -163,11 +163,8 @@ QWidget* Teinstshortcuts::FileGroup()
 QLayout* Teinstshortcuts::AdministratorSection()
 {
     Label70->BrowseToCaption(LinkContext::Report);
-    connect(AlsAdminStarten, &QPushButton::clicked, this, &Teinstshortcuts::AlsAdminStartenClick);
     return Column(
-        {Add<QLabel>("Label6", {"Das Programm muss für diese Änderungen als Administrator ausgeführt werden.",
-                                "The Program must be executed as an Administrator to apply this functions."}),
-         Label9,
+        {Label6, Label9,
          Add<QLabel>("Label12",
                      {"Hilfe und weitere Informationen zu Verknüpfungen und Administratorrechten auf:",
                       "Help and more Information regarding Shortcuts and Administrator Rights on:"}),
@@ -183,12 +180,10 @@ QLayout* Teinstshortcuts::WithButtons(QLayout* state, const QString& name, const
                                       const Command& remove)
 {
     const auto button = [this](const QString& buttonName, const Text& caption, const Command& command) {
-        auto* control = Add<QPushButton>(buttonName, caption);
-        connect(control, &QPushButton::clicked, this, [this, command] {
+        return AddButton(buttonName, caption, [this, command] {
             command();
             CheckShortCuts();
         });
-        return control;
     };
     return Row({state, button(name + "An", {"Verknüpfen", "Register"}, add),
                 button(name + "Aus", {"Entfernen", "Remove"}, remove)});
@@ -211,6 +206,8 @@ void Teinstshortcuts::CheckShortCuts()
     if (keys)
         shell.emplace(*keys, platform::ProgramFile(), CurrentLanguage());
 
+    // Users register for themselves, so as a rule they need no further rights.
+    Label6->setVisible(!MayCreateFilesIn(platform::DataFolder()));
     SetStatusLabel(*ver_konfig, shell && shell->HasConfigurationType());
     SetStatusLabel(*ver_sendenan, FileExists(platform::SendToLink(SendToName)));
     SetStatusLabel(*ver_ordner, shell && shell->HasVerb(Folders));

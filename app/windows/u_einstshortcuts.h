@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace app {
 
@@ -43,10 +42,14 @@ private:
     QLabel* ver_ordner = Add<QLabel>("ver_ordner");
     QLabel* ver_alledateien = Add<QLabel>("ver_alledateien");
     QLineEdit* beldateien = Add<QLineEdit>("beldateien"); ///< The list of extensions.
+    QLabel* Label6 =
+        Add<QLabel>("Label6", {"Das Programm muss für diese Änderungen als Administrator ausgeführt werden.",
+                               "The Program must be executed as an Administrator to apply this functions."});
     QLabel* Label9 = Add<QLabel>("Label9");
     LinkLabel* Label70 = Add<LinkLabel>("Label70");
     QPushButton* AlsAdminStarten =
-        Add<QPushButton>("AlsAdminStarten", {"Programm als Admin neu starten", "Restart Program as Admin"});
+        AddButton("AlsAdminStarten", {"Programm als Admin neu starten", "Restart Program as Admin"},
+                  [this] { AlsAdminStartenClick(); });
 };
 
 } // namespace app

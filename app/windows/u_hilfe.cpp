@@ -3,8 +3,8 @@
 #include "app/windows/HelpTexts.h"
 #include "app/windows/Layouts.h"
 #include "app/windows/Links.h"
+#include "app/windows/Placement.h"
 
-#include <QPushButton>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -29,10 +29,8 @@ HelpWindow::HelpWindow(QWidget& mainWindow, Language language, QSize leastSize)
 
     auto* picture = Add<QLabel>("Image2");
     picture->setPixmap(windowIcon().pixmap(PictureSize));
-    auto* back = Add<QPushButton>(Translated(BackButtonName), {"<< zurück", "<< back"});
-    auto* next = Add<QPushButton>(Translated(NextButtonName), {"weiter >>", "next >>"});
-    connect(back, &QPushButton::clicked, this, [this] { StepPage(-1); });
-    connect(next, &QPushButton::clicked, this, [this] { StepPage(1); });
+    auto* back = AddButton(Translated(BackButtonName), {"<< zurück", "<< back"}, [this] { StepPage(-1); });
+    auto* next = AddButton(Translated(NextButtonName), {"weiter >>", "next >>"}, [this] { StepPage(1); });
     next->setDefault(true);
 
     SetContent(*this, Column({pc, Row({picture, Stretch(), back, next})}), leastSize);

@@ -2,10 +2,10 @@
 
 #include "app/logic/Numbers.h"
 #include "app/windows/Layouts.h"
+#include "app/windows/Placement.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 
 namespace app {
 namespace {
@@ -81,8 +81,7 @@ void Toptionen::Arrange()
     advanced->setLayout(
         Column({method, act_sizemethode, quality, qualityControls, progressivaktiv, psdlayers}));
 
-    auto* ok = Add<QPushButton>("Button1", {"OK"});
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = AddOkButton("Button1");
     SetFixedContent(*this, Column({general, advanced, Row({Stretch(), ok})}), WindowSize);
 }
 

@@ -1,6 +1,8 @@
 #include "app/windows/u_prog.h"
 
 #include "app/windows/Application.h"
+#include "app/windows/FileDrop.h"
+#include "app/windows/Placement.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -158,14 +160,19 @@ void Tprog::SpracheProg(Language language)
 
     const bool isGerman = language == Language::German;
     Item(isGerman ? "m_einst_sprache_deutsch" : "m_einst_sprache_english").setChecked(true);
-    findChild<QMenu*>("m_info_de")->menuAction()->setVisible(isGerman);
-    findChild<QMenu*>("m_info_en")->menuAction()->setVisible(!isGerman);
+    Menu("m_info_de").menuAction()->setVisible(isGerman);
+    Menu("m_info_en").menuAction()->setVisible(!isGerman);
 }
 
 void Tprog::UpdateForwardButton()
 {
     durchfuehren->setText(
         Translated(pc_main->currentWidget() == ts_speichern ? TextBilderSpeichern : TextWeiter));
+}
+
+void Tprog::ShowOptions()
+{
+    ShowInFront(*options_);
 }
 
 void Tprog::durchfuehrenClick()

@@ -66,14 +66,17 @@ private:
     void SpracheProg(Language language);
     void UpdateForwardButton();
     void durchfuehrenClick();
+    void ShowOptions();
 
     // u_prog_menus.cpp
     void AddMenus();
     void AddFileMenu();
     void AddSettingsMenu();
+    void AddHiddenShellMenus(QMenu* settings);
     void AddLanguageMenu(QMenu* settings);
     void AddConfigurationMenu();
     void AddHelpMenus();
+    QMenu& Menu(const QString& name) const;
     QAction& Item(const QString& name) const;
     void OnItem(const QString& name, std::function<void()> handler) const;
 
@@ -125,7 +128,7 @@ private:
     QMenuBar* menu = Add<QMenuBar>("menu");
     QTabWidget* pc_main = Add<QTabWidget>("pc_main");
     ImagePage* ts_bilder = new ImagePage(*this, CurrentLanguage());
-    SizePage* ts_skalieren = new SizePage(CurrentLanguage(), [this] { ShowInFront(*options_); });
+    SizePage* ts_skalieren = new SizePage(CurrentLanguage(), [this] { ShowOptions(); });
     OutputPage* ts_speichern = new OutputPage(CurrentLanguage());
     LinkLabel* laspenden = Add<LinkLabel>("laspenden");
     QPushButton* durchfuehren = Add<QPushButton>("durchfuehren");

@@ -1,6 +1,8 @@
 // The main window's help menus and its link label.
 #include "app/windows/u_prog.h"
 
+#include "app/windows/Placement.h"
+
 namespace app {
 namespace {
 
@@ -46,8 +48,8 @@ void Tprog::SetUpHelp()
     OnItem("m_info_de_lizenz", [this] { germanHelp_->ShowLicence(); });
     OnItem("m_info_en_licence", [this] { englishHelp_->ShowLicence(); });
 
-    AddLinks(*menu->findChild<QMenu*>("m_info_de"), Language::German);
-    AddLinks(*menu->findChild<QMenu*>("m_info_en"), Language::English);
+    AddLinks(Menu("m_info_de"), Language::German);
+    AddLinks(Menu("m_info_en"), Language::English);
     laspenden->BrowseToCaption(LinkContext::LinkLabel);
 }
 

@@ -22,6 +22,9 @@ constexpr std::pair<const char*, const char*> AutosaveChoices[] = {
     {"A", "m_konfig_autosave_alles"},
 };
 
+/// A file's entry may be twice as wide as the link label, and this much more.
+constexpr int SpareCaptionWidth = 30;
+
 constexpr Text FileFilter{"Skalora Konfiguration (*.vqx)", "Skalora Configuration (*.vqx)"};
 constexpr Text ProposedName{"Konfiguration.vqx", "Configuration.vqx"};
 
@@ -98,7 +101,7 @@ void Tprog::SetUpConfigurationMenu()
         });
     }
 
-    menu->findChild<QMenu*>("m_konfig")->setToolTipsVisible(true);
+    Menu("m_konfig").setToolTipsVisible(true);
     Item("m_konfig_start").setToolTip(ToQString(StartConfiguration().native()));
     for (const fs::path& file : FindFilesRecursive(programFolder_, {ConfigurationExtension}, false))
         KonfigurationAddMenu(file);
@@ -166,15 +169,15 @@ void Tprog::TakeValues(const ConfigurationFile& file)
 
 void Tprog::KonfigurationAddMenu(const fs::path& path)
 {
-    QMenu& configurations = *menu->findChild<QMenu*>("m_konfig");
+    QMenu& configurations = Menu("m_konfig");
     const QString hint = ToQString(path.native());
     const auto isForThisFile = [&](const QAction* item) { return item->data() == hint; };
     if (path == StartConfiguration() || std::ranges::any_of(configurations.actions(), isForThisFile))
         return;
 
-    const QFontMetrics metrics = laspenden->fontMetrics();
-    const auto textWidth = [&](const QString& text) { return metrics.horizontalAdvance(text); };
-    QString caption = ShortenPathToWidth(hint, textWidth, 2 * textWidth(laspenden->text()) + 30);
+    const TextWidth textWidth = TextWidthIn(*laspenden);
+    QString caption =
+        ShortenPathToWidth(hint, textWidth, 2 * textWidth(laspenden->text()) + SpareCaptionWidth);
 
     const QString name = "m_konfig_" + QString::number(configurations.actions().size());
     QAction* item = configurations.addAction(caption.replace('&', "&&"));

@@ -1,5 +1,6 @@
 #include "app/windows/u_prog.h"
 
+#include "app/windows/Placement.h"
 #include "app/windows/ShellCommands.h"
 #include "platform/base/Checked.h"
 
@@ -13,6 +14,14 @@ constexpr Text ReportBug{"Fehler oder Verbesserung melden..", "Report Bug or Imp
 void OnTriggered(QAction* item, std::function<void()> handler)
 {
     QObject::connect(item, &QAction::triggered, item, std::move(handler));
+}
+
+template <class Entry>
+Entry& Named(const QMenuBar& bar, const QString& name)
+{
+    auto* entry = bar.findChild<Entry*>(name);
+    platform::Require(entry != nullptr, "the menu has an entry of that name");
+    return *entry;
 }
 
 } // namespace
@@ -52,8 +61,7 @@ void Tprog::AddFileMenu()
 void Tprog::AddSettingsMenu()
 {
     QMenu* settings = AddMenu(menu, "m_einst", {"Einstellungen", "Settings"});
-    OnTriggered(AddItem(settings, "m_einst_ausgabe", {"Optionen..", "Options.."}),
-                [this] { ShowInFront(*options_); });
+    OnTriggered(AddItem(settings, "m_einst_ausgabe", {"Optionen..", "Options.."}), [this] { ShowOptions(); });
     OnTriggered(
         AddItem(settings, "m_einst_filter", {"Filter für Ordnersuche..", "Filter for Search in Folder.."}),
         [this] { filter_->exec(); });
@@ -61,6 +69,14 @@ void Tprog::AddSettingsMenu()
                         {"Verknüpfungen mit Dateien und Ordnern..", "Shortcuts with Files and Folders.."}),
                 [this] { ShowInFront(*shortcuts_); });
 
+    AddHiddenShellMenus(settings);
+    settings->addSeparator();
+    AddLanguageMenu(settings);
+}
+
+/// They stay hidden because the window behind `m_einstshortcuts` offers the same.
+void Tprog::AddHiddenShellMenus(QMenu* settings)
+{
     QMenu* fileType = AddMenu(settings, "m_einst_verkn",
                               {"Verknüpfung mit Konfigurationsdateien", "Register File Extension"});
     AddItem(fileType, "m_einst_verkn_ja",
@@ -79,12 +95,8 @@ void Tprog::AddSettingsMenu()
     OnItem("m_einst_verkn_nein", [this] { m_einst_verkn_neinClick(*this, CurrentLanguage()); });
     OnItem("m_einst_sendenan_an", [this] { m_einst_sendenan_anClick(*this, CurrentLanguage()); });
     OnItem("m_einst_sendenan_aus", [this] { m_einst_sendenan_ausClick(*this, CurrentLanguage()); });
-    // The window behind m_einstshortcuts offers the same.
     fileType->menuAction()->setVisible(false);
     sendTo->menuAction()->setVisible(false);
-
-    settings->addSeparator();
-    AddLanguageMenu(settings);
 }
 
 void Tprog::AddLanguageMenu(QMenu* settings)
@@ -143,11 +155,14 @@ void Tprog::AddHelpMenus()
     AddItem(english, "m_info_en_licence", {"Licence"});
 }
 
+QMenu& Tprog::Menu(const QString& name) const
+{
+    return Named<QMenu>(*menu, name);
+}
+
 QAction& Tprog::Item(const QString& name) const
 {
-    auto* item = menu->findChild<QAction*>(name);
-    platform::Require(item != nullptr, "the menu has an item of that name");
-    return *item;
+    return Named<QAction>(*menu, name);
 }
 
 void Tprog::OnItem(const QString& name, std::function<void()> handler) const

@@ -4,6 +4,7 @@
 #include "app/logic/FileSearch.h"
 #include "app/logic/Paths.h"
 #include "app/windows/Application.h"
+#include "app/windows/Placement.h"
 
 #include <algorithm>
 
@@ -44,12 +45,12 @@ void Tprog::TakeParameters(const std::vector<fs::path>& parameters)
 
 void Tprog::OnOtherInstanceParams(const std::vector<fs::path>& params)
 {
-    // The one message window cannot show a second message while it waits for an answer.
-    if (message_->isVisible()) {
-        const auto later = Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection);
+    // An open dialog would block the progress window's button, and may be the one message window.
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        const auto later = static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
         connect(
-            message_, &QDialog::finished, this, [this, params] { OnOtherInstanceParams(params); }, later);
-        ShowInFront(*message_);
+            dialog, &QDialog::finished, this, [this, params] { OnOtherInstanceParams(params); }, later);
+        ShowInFront(*dialog);
         return;
     }
 

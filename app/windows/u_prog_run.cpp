@@ -20,11 +20,9 @@ public:
 
     void WithRunProgress(std::size_t count, const std::function<void()>& work) override
     {
-        const Language language = mainWindow_.CurrentLanguage();
-        state_ = {
-            .Title = TextBearbeitung.In(language), .Caption = TextAktuellesBild.In(language), .Total = count};
+        state_ = {.Title = TextBearbeitung, .Total = count};
         progress_.Run([&] {
-            progress_.Show(state_);
+            ShowState();
             work();
         });
         // A run that the user has left to itself does not pull the focus away from other work.
@@ -36,13 +34,13 @@ public:
     {
         state_.Item = ToQString(file.native());
         state_.AfterItem = QString(" (%1/%2)").arg(number).arg(count);
-        progress_.Show(state_);
+        ShowState();
     }
 
     bool ShowFilesDone(std::size_t done) override
     {
         state_.Done = done;
-        progress_.Show(state_);
+        ShowState();
         cancelled_ = progress_.CancelRequested();
         return !cancelled_;
     }
@@ -62,6 +60,12 @@ public:
     void ShowNumbersOnly() override { app::ShowNumbersOnly(&mainWindow_, mainWindow_.CurrentLanguage()); }
 
 private:
+    void ShowState()
+    {
+        state_.Caption = TextAktuellesBild.In(mainWindow_.CurrentLanguage());
+        progress_.Show(state_);
+    }
+
     Tprog& mainWindow_;
     Tsm_bearbeitung& progress_;
     Tsm_achtung& overwriteQuestion_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/windows/LongWork.h"
 #include "app/windows/NoticeWindow.h"
 
 #include <QProgressBar>
@@ -13,7 +14,7 @@ namespace app {
 class Tsm_bearbeitung : public NoticeWindow {
 public:
     struct State {
-        QString Title;
+        Text Title;
         QString Caption;
         QString Item;      ///< Shortened like a path.
         QString AfterItem; ///< Kept apart, since the "/" of "(2/5)" does not end a folder.
@@ -28,7 +29,7 @@ public:
     void Run(const std::function<void()>& work);
     bool IsRunning() const { return running_; }
 
-    /// Shows the window in that state and lets pending events run.
+    /// Shows the window in that state and lets pending events run. Only within `Run`.
     void Show(const State& state);
     bool CancelRequested() const { return cancelRequested_; }
 
@@ -36,11 +37,12 @@ public:
     void reject() override { cancelRequested_ = true; }
 
 private:
-    void Display(const std::optional<State>& state);
+    void Display();
 
     QProgressBar* Progress = Add<QProgressBar>("Progress");
-    QPushButton* Abbrechen = Add<QPushButton>("Abbrechen", {"Abbrechen", "Break"});
-    std::optional<State> shown_;
+    QPushButton* Abbrechen = AddButton("Abbrechen", {"Abbrechen", "Break"}, [this] { reject(); });
+    std::optional<State> state_; ///< None while the window is hidden.
+    Pacer pacer_;
     bool running_ = false;
     bool cancelRequested_ = false;
 };

@@ -1,9 +1,9 @@
 #include "app/windows/u_sm_filter.h"
 
 #include "app/windows/Layouts.h"
+#include "app/windows/Placement.h"
 
 #include <QGroupBox>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -135,8 +135,7 @@ void Tsm_filter::Arrange()
     auto* style = Add<QGroupBox>("GroupBox2", {"Suchstil", "Searching Style"});
     style->setLayout(Column({inp_uv}));
 
-    auto* ok = Add<QPushButton>("Button1", {"OK"});
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = AddOkButton("Button1");
     SetFixedContent(*this, Column({formats, style, Row({Stretch(), ok})}), WindowSize);
 }
 

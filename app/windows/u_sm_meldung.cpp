@@ -90,10 +90,6 @@ Tsm_meldung::Tsm_meldung(QWidget& mainWindow, Language language)
 
 MessageAnswer Tsm_meldung::Show(MessageKind kind, const QString& value)
 {
-    // A later start can hand files over while a message is still open.
-    if (isVisible())
-        return Tsm_meldung(*parentWidget(), CurrentLanguage()).Show(kind, value);
-
     const MessageTexts& texts = *std::ranges::find(AllMessages, kind, &MessageTexts::Kind);
     OKalle->setVisible(OffersOkForAll(kind));
     Label1->setText(Translated(texts.Title));

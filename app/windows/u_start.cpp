@@ -2,7 +2,7 @@
 
 #include "app/logic/FileSearch.h"
 #include "app/windows/Application.h"
-#include "app/windows/Layouts.h"
+#include "app/windows/Placement.h"
 
 #include <QIcon>
 

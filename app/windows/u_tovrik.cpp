@@ -3,9 +3,8 @@
 #include "app/logic/FileSearch.h"
 #include "app/logic/Paths.h"
 #include "app/logic/Unicode.h"
-#include "platform/desktop/FileChoice.h"
+#include "platform/desktop/FolderBrowser.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include <map>
@@ -92,7 +91,7 @@ void Ttovrik::AddDropped(const std::vector<fs::path>& paths)
                 AddOrdner(path);
             else if (FileExists(path))
                 add2list(path);
-            StatusBar1->showMessage(FilesLoaded(++handled));
+            ShowStatus(FilesLoaded(++handled));
         }
     });
 }
@@ -104,13 +103,13 @@ void Ttovrik::AddOrdner(const fs::path& folder)
             add2list(file);
 }
 
-void Ttovrik::add2list(const fs::path& file)
+void Ttovrik::add2list(const fs::path& path)
 {
+    const fs::path file = ListedPathOf(path);
     FileTable& table = qulist->Table();
     if (!table.Contains(file)) {
         table.Add(NewRow(file, CurrentLanguage()));
-        StatusBar1->showMessage(FilesLoaded(table.Count()));
-        QCoreApplication::processEvents();
+        ShowStatus(FilesLoaded(table.Count()));
     } else if (!duplicatesSilenced_) {
         duplicatesSilenced_ = messages_.Show(MessageKind::dateischoninliste, ToQString(file.native())) ==
                               MessageAnswer::OkForAll;
@@ -119,18 +118,22 @@ void Ttovrik::add2list(const fs::path& file)
 
 void Ttovrik::WhileBusy(const std::function<void()>& operation)
 {
-    QWidget* focused = focusWidget();
-    setEnabled(false);
-    const auto finish = qScopeGuard([&] {
+    const DisabledWindow disabled(*this);
+    const auto finish = qScopeGuard([this] {
         duplicatesSilenced_ = false;
         qulist->Table().Commit();
+        StatusBar1->showMessage(status_);
         Vorschau();
-        setEnabled(true);
         activateWindow();
-        if (focused)
-            focused->setFocus();
     });
+    pacer_ = {};
     operation();
+}
+
+void Ttovrik::ShowStatus(const QString& status)
+{
+    status_ = status;
+    pacer_.Step([this] { StatusBar1->showMessage(status_); });
 }
 
 void Ttovrik::UmbenennenClick()
@@ -147,8 +150,7 @@ void Ttovrik::UmbenennenClick()
             table.Replace(file, WithResult(table.Row(position), *result, CurrentLanguage()));
             if (previewed_ == file)
                 previewed_ = result->Path;
-            StatusBar1->showMessage(Summary(run, CurrentLanguage()));
-            QCoreApplication::processEvents();
+            ShowStatus(Summary(run, CurrentLanguage()));
         }
     });
 }

@@ -4,6 +4,7 @@
 #include "app/windows/FileList.h"
 #include "app/windows/Form.h"
 #include "app/windows/Inputs.h"
+#include "app/windows/LongWork.h"
 #include "app/windows/u_sm_meldung.h"
 #include "app/windows/u_tovrik_filter.h"
 
@@ -40,9 +41,11 @@ private:
     void AddDropped(const std::vector<std::filesystem::path>& paths);
     /// "Ordner" is German for folder.
     void AddOrdner(const std::filesystem::path& folder);
-    void add2list(const std::filesystem::path& file);
+    void add2list(const std::filesystem::path& path);
     /// Runs a long operation on the list with the window disabled.
     void WhileBusy(const std::function<void()>& operation);
+    /// For the steps of such an operation. Lets pending events run.
+    void ShowStatus(const QString& status);
 
     /// Renames the files of the list.
     void UmbenennenClick();
@@ -73,6 +76,8 @@ private:
     Tsm_meldung& messages_;
     Ttovrik_filter* filterWindow_;
     std::filesystem::path previewed_;
+    QString status_;
+    Pacer pacer_;
     bool duplicatesSilenced_ = false;
 };
 

@@ -1,11 +1,12 @@
 #include "app/windows/u_tovrik.h"
 
+#include "app/windows/FileDrop.h"
 #include "app/windows/Layouts.h"
 #include "app/windows/Links.h"
+#include "app/windows/Placement.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScreen>
 
 namespace app {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr QSize StartingSize(592, 615);
 constexpr int RoomForFrame = 50;
+constexpr int StartNumberDigits = 5;
 
 constexpr FileColumn Columns[] = {
     {{"Name"}, ColumnKind::Words, 150},
@@ -43,8 +45,7 @@ Ttovrik::Ttovrik(Tsm_meldung& messages, Language language)
     setObjectName("tovrik");
     SetTitle({"Tovrik - Halvorn Media"});
 
-    auto* rename = Add<QPushButton>("Umbenennen", {"Umbenennen", "Rename"});
-    connect(rename, &QPushButton::clicked, this, &Ttovrik::UmbenennenClick);
+    auto* rename = AddButton("Umbenennen", {"Umbenennen", "Rename"}, [this] { UmbenennenClick(); });
     StatusBar1->setSizeGripEnabled(false);
     QHBoxLayout* footer = Row({StatusBar1, rename});
     footer->setStretchFactor(StatusBar1, 1);
@@ -81,14 +82,11 @@ QWidget* Ttovrik::ListGroup()
     uv->setChecked(true);
     connect(quordner, &QLineEdit::returnPressed, this, &Ttovrik::SearchTypedFolder);
 
-    auto* open = Add<QPushButton>("OpenOrdner", {"Ordner Öffnen..", "Open Folder.."});
-    auto* filter = Add<QPushButton>("BitBtn1", {"Filter.."});
-    auto* removeAll = Add<QPushButton>("BitBtn2", {"Alle Löschen", "Delete All"});
-    auto* removeSelected = Add<QPushButton>("BitBtn3", {"Markierte Löschen", "Delete Selected"});
-    connect(open, &QPushButton::clicked, this, &Ttovrik::ChooseFolder);
-    connect(filter, &QPushButton::clicked, filterWindow_, &QDialog::exec);
-    connect(removeAll, &QPushButton::clicked, qulist, &FileList::RemoveAll);
-    connect(removeSelected, &QPushButton::clicked, qulist, &FileList::RemoveSelected);
+    auto* open = AddButton("OpenOrdner", {"Ordner Öffnen..", "Open Folder.."}, [this] { ChooseFolder(); });
+    auto* filter = AddButton("BitBtn1", {"Filter.."}, [this] { filterWindow_->exec(); });
+    auto* removeAll = AddButton("BitBtn2", {"Alle Löschen", "Delete All"}, [this] { qulist->RemoveAll(); });
+    auto* removeSelected =
+        AddButton("BitBtn3", {"Markierte Löschen", "Delete Selected"}, [this] { qulist->RemoveSelected(); });
 
     auto* group = Add<QGroupBox>(
         "gb_input",
@@ -106,7 +104,7 @@ QWidget* Ttovrik::MaskGroup()
     DropCharacters(*maske, NotInFileNames);
     numstart->SetItems({"0", "1"});
     numstart->setEditText("1");
-    numstart->setMinimumContentsLength(5);
+    numstart->setMinimumContentsLength(StartNumberDigits);
     FilterTyping(*numstart, IsDigitOrBackspace);
     for (ComboBox* box : {maske, numstart})
         connect(box, &QComboBox::editTextChanged, this, &Ttovrik::Vorschau);

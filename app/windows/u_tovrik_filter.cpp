@@ -5,10 +5,9 @@
 #include "app/logic/Unicode.h"
 #include "app/windows/Inputs.h"
 #include "app/windows/Layouts.h"
+#include "app/windows/Placement.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace app {
 namespace {
@@ -23,6 +22,7 @@ Ttovrik_filter::Ttovrik_filter(QWidget& renamingWindow, Language language)
 {
     setObjectName("tovrik_filter");
     SetTitle({"Filter"});
+    KeepCenteredOnOwner(*this);
 
     alle->setChecked(true);
     filter->setText("jpg,bmp,txt");
@@ -32,8 +32,7 @@ Ttovrik_filter::Ttovrik_filter(QWidget& renamingWindow, Language language)
 
     auto* question = Add<QLabel>(
         "Label1", {"Nach welchen Dateien soll gesucht werden?", "Which files shall be looked for?"});
-    auto* ok = Add<QPushButton>("OK", {"OK"});
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = AddOkButton("OK");
     SetFixedContent(*this, Column({question, alle, auswahl, Indented(filter), Row({Stretch(), ok})}),
                     WindowSize);
 }
@@ -43,13 +42,6 @@ std::vector<std::string> Ttovrik_filter::Extensions() const
     if (alle->isChecked())
         return {AnyFile};
     return FilterExtensions(ToBytes(filter->text()));
-}
-
-bool Ttovrik_filter::event(QEvent* event)
-{
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
-        CenterOnWindow(*this, *parentWidget());
-    return QDialog::event(event);
 }
 
 } // namespace app

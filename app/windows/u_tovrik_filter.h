@@ -19,9 +19,6 @@ public:
     /// For `FindFilesRecursive`.
     std::vector<std::string> Extensions() const;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     QRadioButton* alle = Add<QRadioButton>(
         "alle", {"Alle Dateien suchen (Keinen Filter verwenden)", "Search for all files (Use no filter)"});

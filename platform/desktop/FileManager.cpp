@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFileIconProvider>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -85,6 +86,13 @@ void ShowInFileManager(QWidget* owner, const fs::path& file)
 void ShowFileProperties(QWidget* owner, const fs::path& file)
 {
     AskFileManager(owner, "ShowItemProperties", file, [owner, file] { ShowPropertiesBox(owner, file); });
+}
+
+QIcon GetSystemIcon(const fs::path& file)
+{
+    const QFileIconProvider icons;
+    const QIcon icon = icons.icon(QFileInfo(QString::fromStdString(file.native())));
+    return icon.isNull() ? icons.icon(QFileIconProvider::File) : icon;
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // What the desktop's file manager does for us. Nothing here waits for it.
 #pragma once
 
+#include <QIcon>
+
 #include <filesystem>
 
 class QWidget;
@@ -12,5 +14,8 @@ void ShowInFileManager(QWidget* owner, const std::filesystem::path& file);
 
 /// The file manager's properties sheet, or a small box of our own when no file manager offers one.
 void ShowFileProperties(QWidget* owner, const std::filesystem::path& file);
+
+/// The icon that stands for the file.
+QIcon GetSystemIcon(const std::filesystem::path& file);
 
 } // namespace platform

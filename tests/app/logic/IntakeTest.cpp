@@ -58,7 +58,7 @@ TEST_F(ImageIntake, ARowDescribesTheDecodedImage)
 TEST_F(ImageIntake, ReportsWhatItCannotAddAndGoesOn)
 {
     const std::vector<fs::path> files = {
-        WriteGrayImage(folder / "a.png"),           folder / "a.png",
+        WriteGrayImage(folder / "a.png"),           folder / ".//a.png",
         WriteFile(folder / "text.jpg", "no image"), WriteFile(folder / "damaged.ico", "no icon"),
         WriteGrayImage(folder / "b\xFF.png"),
     };

@@ -1,10 +1,7 @@
 #include "tests/app/windows/ProgramFixture.h"
 
-#include "platform/desktop/OneInstanceFunc.h"
 #include "tests/support/Tools.h"
 
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 namespace app {
@@ -27,19 +24,6 @@ protected:
         fs::remove(folder / "saved.vqx");
         prog.KonfigurationSpeichern(folder / "saved.vqx");
         return RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", folder / "saved.vqx"});
-    }
-
-    void ExpectFileDialog(const QString& answer)
-    {
-        Expect([answer](QDialog& dialog) {
-            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(answer);
-            dialog.accept();
-        });
-    }
-
-    void ExpectError(const QString& text)
-    {
-        Expect([text](QDialog& box) { EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains(text)); });
     }
 };
 
@@ -157,11 +141,11 @@ TEST_F(Configuration, EachFileOfTheDialogsGetsOneMenuEntry)
 {
     auto& factor = Main<QLineEdit>("ed_faktor");
     factor.setText("7");
-    ExpectFileDialog((folder / "web").c_str());
+    ExpectFileDialog(folder / "web");
     Choose("m_konfig_save");
 
     factor.setText("8");
-    ExpectFileDialog((folder / "web.vqx").c_str());
+    ExpectFileDialog(folder / "web.vqx");
     Choose("m_konfig_load");
     EXPECT_EQ(factor.text(), "7");
     EXPECT_EQ(prog.findChild<QAction*>("m_konfig_9"), nullptr);
@@ -179,7 +163,7 @@ TEST_F(Configuration, BothWaysOutSaveAndAFailureKeepsTheWindowOpen)
     Choose("m_konfig_autosave_alles");
 
     fs::create_directory(file);
-    ExpectError("Auto.vqx");
+    ExpectBox("Auto.vqx");
     EXPECT_FALSE(prog.close());
     fs::remove(file);
 
@@ -198,26 +182,10 @@ TEST_F(Configuration, BothWaysOutSaveAndAFailureKeepsTheWindowOpen)
 
 TEST_F(Configuration, AParameterThatIsNoConfigurationDoesNotStopTheOthers)
 {
-    ExpectError("binary.vqx");
+    ExpectBox("binary.vqx");
     prog.TakeParameters({WriteFile(folder / "binary.vqx", std::string(100, '\0')),
                          WriteFile(folder / "good.vqx", "[PBED]\ned_faktor=5\n")});
     EXPECT_EQ(Main<QLineEdit>("ed_faktor").text(), "5");
-}
-
-TEST_F(Configuration, AHandOverWaitsForAnOpenMessage)
-{
-    const std::string commandLine =
-        platform::QuotedParams(std::vector<fs::path>{"skalora", WriteFile(folder / "no image", "")});
-    Expect([&](QDialog& message) {
-        bool allow = true;
-        platform::TOneInstanceCheck::Forward(0, commandLine, allow);
-        EXPECT_FALSE(allow);
-        EXPECT_EQ(message.findChild<QLabel*>("Label1")->text(), "Start Configuration not defined");
-    });
-    Expect("Format not supported");
-
-    Choose("m_konfig_start");
-    QApplication::processEvents();
 }
 
 TEST(StartConfiguration, YieldsToOneThatIsHandedOverDuringTheSplash)
@@ -228,9 +196,7 @@ TEST(StartConfiguration, YieldsToOneThatIsHandedOverDuringTheSplash)
     Tstart start;
     Tprog prog(start, {}, folder.Path());
 
-    bool allow = true;
-    platform::TOneInstanceCheck::Forward(0, platform::QuotedParams(std::vector<fs::path>{"skalora", other}),
-                                         allow);
+    HandOver({other});
     QApplication::processEvents();
 
     EXPECT_EQ(QApplication::activeWindow(), &prog);

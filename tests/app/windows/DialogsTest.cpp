@@ -55,13 +55,13 @@ TEST_F(Dialogs, AnInnerOperationLeavesTheOuterOneAsItWas)
 {
     Tsm_bearbeitung& progress = prog.Progress();
     progress.Run([&] {
-        progress.Show({.Title = "outer", .Done = 2, .Total = 5});
+        progress.Show({.Title = {"outer"}, .Done = 2, .Total = 5});
         progress.Find<QPushButton>("Abbrechen").click();
         EXPECT_FALSE(prog.close());
 
         const auto failingWork = [&] {
             EXPECT_FALSE(progress.CancelRequested());
-            progress.Show({.Title = "inner", .Done = 7, .Total = 9});
+            progress.Show({.Title = {"inner"}, .Done = 7, .Total = 9});
             throw std::runtime_error("failed");
         };
         EXPECT_THROW(progress.Run(failingWork), std::runtime_error);

@@ -59,10 +59,7 @@ TEST_F(ImageList, EnterSearchesTheTypedFolder)
 
 TEST_F(ImageList, ADoubleClickOpensTheDialogForFiles)
 {
-    Expect([this](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(a));
-        dialog.accept();
-    });
+    ExpectFileDialog(a);
     QTest::mouseDClick(List().viewport(), Qt::LeftButton);
     EXPECT_THAT(List().Table().Paths(), ElementsAre(a));
 }

@@ -57,7 +57,7 @@ TEST_F(MainWindow, ANumberBoxTakesDigitsAndIsNeverLeftEmpty)
     EXPECT_EQ(width.currentText(), "640");
     EXPECT_TRUE(Main<QComboBox>("act_sizebenutzer_y").hasFocus());
 
-    ExpectNumbersOnly();
+    ExpectBox(NumbersOnly);
     Retype(width, "1x2");
     EXPECT_EQ(width.currentText(), "12");
 }

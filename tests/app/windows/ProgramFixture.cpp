@@ -2,6 +2,7 @@
 
 #include "ImageLib/Startup.h"
 #include "platform/desktop/FileUris.h"
+#include "platform/desktop/OneInstanceFunc.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -66,10 +67,19 @@ void ProgramFixture::Expect(const QString& text, const char* button)
     });
 }
 
-void ProgramFixture::ExpectNumbersOnly()
+void ProgramFixture::ExpectBox(const QString& text)
 {
-    Expect([](QDialog& box) {
-        EXPECT_EQ(dynamic_cast<QMessageBox&>(box).text(), "In this box only numerical entries are allowed.");
+    Expect([text](QDialog& box) {
+        EXPECT_THAT(dynamic_cast<QMessageBox&>(box).text().toStdString(),
+                    testing::HasSubstr(text.toStdString()));
+    });
+}
+
+void ProgramFixture::ExpectFileDialog(const std::filesystem::path& answer)
+{
+    Expect([answer](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(answer.c_str());
+        dialog.accept();
     });
 }
 
@@ -88,6 +98,14 @@ void ProgramFixture::ReplyToModalWindow()
     }
     if (window->isVisible())
         window->close();
+}
+
+void HandOver(std::vector<std::filesystem::path> parameters)
+{
+    parameters.insert(parameters.begin(), "skalora");
+    bool goesOn = true;
+    platform::TOneInstanceCheck::Forward(0, platform::QuotedParams(parameters), goesOn);
+    EXPECT_FALSE(goesOn);
 }
 
 void ChooseItem(QComboBox& box, const QString& item)

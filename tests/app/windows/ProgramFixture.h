@@ -47,7 +47,9 @@ protected:
     void Expect(Reply reply) { replies_.push_back(std::move(reply)); }
     /// Expects a window that shows the text, and presses its button.
     void Expect(const QString& text, const char* button = "OK");
-    void ExpectNumbersOnly();
+    /// Expects a standard message box that shows the text.
+    void ExpectBox(const QString& text);
+    void ExpectFileDialog(const std::filesystem::path& answer);
 
     support::TempFolder folder;
     support::TempFolder programFolder;
@@ -60,6 +62,11 @@ private:
     std::deque<Reply> replies_;
     QTimer watch_;
 };
+
+inline constexpr const char* NumbersOnly = "In this box only numerical entries are allowed.";
+
+/// Does what a later start with these parameters would.
+void HandOver(std::vector<std::filesystem::path> parameters);
 
 /// Picks an item from the box's list.
 void ChooseItem(QComboBox& box, const QString& item);

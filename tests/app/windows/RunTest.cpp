@@ -50,7 +50,7 @@ TEST_F(RunFromWindow, EverySizeModeReadsItsOwnControls)
 
     Click("rb_filesize");
     Main<QLineEdit>("ed_filesize").setText("many");
-    ExpectNumbersOnly();
+    ExpectBox(NumbersOnly);
     Choose("m_datei_konvert");
     EXPECT_THAT(folder.Files(), ElementsAre("b.png"));
 }
@@ -82,36 +82,6 @@ TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
     Expect("b.png", "OKalle");
     Choose("m_datei_konvert");
     EXPECT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "c.png"}), "640x480");
-}
-
-TEST_F(RunFromWindow, CancellingFinishesTheCurrentFile)
-{
-    prog.TakeParameters({WriteGrayImage(folder / "c.png")});
-    QTimer::singleShot(0, &prog.Progress().Find<QPushButton>("Abbrechen"), &QPushButton::click);
-    Choose("m_datei_konvert");
-
-    EXPECT_THAT(folder.Files(), ElementsAre("b-1.png", "b.png", "c.png"));
-    EXPECT_FALSE(prog.Progress().isVisible());
-}
-
-TEST_F(RunFromWindow, WhatIsHandedOverMeanwhileChangesTheListButNotTheRun)
-{
-    prog.TakeParameters({WriteGrayImage(folder / "c.png")});
-    WriteGrayImage(folder / "later/a.png");
-    WriteFile(folder / "b-1.png", "taken");
-
-    Expect([this](QDialog& question) {
-        prog.TakeParameters({folder / "later"});
-        Main<QComboBox>("out_name").setEditText("other");
-        EXPECT_FALSE(prog.isEnabled());
-        EXPECT_TRUE(prog.Progress().Find<QLabel>("Label3").text().endsWith("/b.png (1/2)"));
-        question.findChild<QPushButton*>("OK")->click();
-    });
-    Choose("m_datei_konvert");
-
-    EXPECT_THAT(folder.Files(), ElementsAre("b-1.png", "b.png", "c-1.png", "c.png", "later/a.png"));
-    EXPECT_NE(ReadText(folder / "b-1.png"), "taken");
-    EXPECT_EQ(Main<QLabel>("la_bilderanzahl").text(), "3 Images");
 }
 
 } // namespace

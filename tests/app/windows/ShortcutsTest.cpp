@@ -3,8 +3,6 @@
 #include "platform/desktop/DesktopEntry.h"
 #include "tests/support/Desktop.h"
 
-#include <QMessageBox>
-
 namespace app {
 namespace {
 
@@ -23,6 +21,7 @@ protected:
 
     void Press(const char* button) { In<QPushButton>("einstshortcuts", button).click(); }
     bool IsActive(const char* label) { return In<QLabel>("einstshortcuts", label).text() == "Activated"; }
+    bool AsksForAdministrator() { return In<QLabel>("einstshortcuts", "Label6").isVisible(); }
     static std::vector<fs::path> Entries() { return ValidDesktopEntries(platform::DataFolder()); }
 
     TempHome home;
@@ -89,6 +88,7 @@ TEST_F(Shortcuts, SendToNeedsNoAdministrator)
         const OrdinaryUser user(home);
         Press("SendenAnAn");
         EXPECT_TRUE(IsActive("ver_sendenan"));
+        EXPECT_FALSE(AsksForAdministrator());
     }
     EXPECT_THAT(ValidDesktopEntries(home.UserData()),
                 testing::ElementsAre(home.UserData() / "Thunar/sendto/HVN Skalora.desktop"));
@@ -110,12 +110,13 @@ TEST_F(Shortcuts, WithoutTheRightsTheStatusStaysInactive)
 
     for (const char* label : {"ver_konfig", "ver_sendenan", "ver_ordner"})
         EXPECT_FALSE(IsActive(label)) << label;
+    EXPECT_TRUE(AsksForAdministrator());
 }
 
 TEST_F(Shortcuts, TheHiddenMenuEntriesWorkToo)
 {
     const auto choose = [this](const char* item, const QString& message) {
-        Expect([message](QDialog& box) { EXPECT_EQ(dynamic_cast<QMessageBox&>(box).text(), message); });
+        ExpectBox(message);
         Choose(item);
     };
     choose("m_einst_verkn_ja", "File Extension was successfully registered.");
@@ -141,7 +142,7 @@ TEST_F(Shortcuts, TheProgramEndsOnlyOnceTheElevatedOneHasStarted)
     restartThrough("exit 126");
     EXPECT_TRUE(prog.isVisible());
 
-    Expect([](QDialog& box) { EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().contains("could not")); });
+    ExpectBox("could not");
     restartThrough("exit 1");
     EXPECT_TRUE(prog.isVisible());
 

@@ -1,8 +1,7 @@
-#include "platform/desktop/FileChoice.h"
+#include "platform/desktop/FolderBrowser.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileIconProvider>
 
 namespace platform {
 
@@ -13,13 +12,6 @@ std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title, con
     if (folder.isEmpty())
         return std::nullopt;
     return folder;
-}
-
-QIcon GetSystemIcon(const std::filesystem::path& file)
-{
-    const QFileIconProvider icons;
-    const QIcon icon = icons.icon(QFileInfo(QString::fromStdString(file.native())));
-    return icon.isNull() ? icons.icon(QFileIconProvider::File) : icon;
 }
 
 } // namespace platform
