@@ -1,9 +1,9 @@
 #include "ImageLib/Startup.h"
 
 #include "ImageLib/codecs/ImagingPcx.h"
-#include "ImageLib/codecs/ImagingPsd.h"
+#include "ImageLib/codecs/psd/ImagingPsd.h"
 #include "ImageLib/codecs/ImagingTarga.h"
-#include "ImageLib/codecs/ImagingXpm.h"
+#include "ImageLib/codecs/xpm/ImagingXpm.h"
 #include "ImageLib/codecs/bmp/ImagingBitmap.h"
 #include "ImageLib/codecs/dds/ImagingDds.h"
 #include "ImageLib/codecs/gif/ImagingGif.h"

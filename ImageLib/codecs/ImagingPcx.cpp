@@ -2,8 +2,11 @@
 
 #include "ImageLib/codecs/ShortInput.h"
 #include "ImageLib/core/ByteReader.h"
+#include "ImageLib/core/ImagingUtility.h"
 #include "ImageLib/pixels/Palettes.h"
 #include "ImageLib/pixels/Rows.h"
+
+#include <climits>
 
 namespace imaging {
 namespace {
@@ -12,13 +15,17 @@ using enum TImageFormat;
 
 constexpr int HeaderSize = 128;
 constexpr int Manufacturer = 10;
-constexpr int RunLengthEncoding = 1;
-constexpr int HeaderPaletteOffset = 16;
-constexpr int HeaderPaletteSize = 16 * 3;
-constexpr int TrailingPaletteSize = 256 * 3;
+constexpr int TripleSize = 3;
+constexpr int HeaderPaletteSize = 16 * TripleSize;
+constexpr int TrailingPaletteSize = 256 * TripleSize;
 constexpr std::string_view TrailingPaletteMarker = "\x0C";
 constexpr int RunFlags = 0xC0;
 constexpr int LongestRun = 0x3F;
+/// A run takes two bytes.
+constexpr Packing RunLengthPacking{.BestRatio = (LongestRun + 1) / 2};
+
+enum PcxEncoding : std::uint8_t { Raw = 0, RunLength = 1 };
+enum PaletteKind : std::uint8_t { ColorPalette = 1, GrayPalette = 2 };
 
 struct PcxHeader {
     int Maker;
@@ -27,36 +34,40 @@ struct PcxHeader {
     int Bits; ///< Of a pixel in one plane.
     int Width;
     int Height;
+    Bytes Palette;
     int Planes;
     std::size_t BytesPerLine; ///< Of one plane.
     int PaletteInfo;
 
+    bool HasWholeBytes() const { return Bits == CHAR_BIT; }
     std::size_t ScanLineSize() const { return BytesPerLine * Planes; }
 };
 
 PcxHeader ParseHeader(ByteView bytes)
 {
-    const auto word = [&](int offset) { return platform::LoadLE<std::uint16_t>(&bytes[offset]); };
-    return {.Maker = bytes[0],
-            .Version = bytes[1],
-            .Encoding = bytes[2],
-            .Bits = bytes[3],
-            .Width = word(8) - word(4) + 1,
-            .Height = word(10) - word(6) + 1,
-            .Planes = bytes[65],
-            .BytesPerLine = word(66),
-            .PaletteInfo = word(68)};
+    MemoryReader in(bytes);
+    PcxHeader header{.Maker = in.U8(), .Version = in.U8(), .Encoding = in.U8(), .Bits = in.U8()};
+    const Point first{in.U16LE(), in.U16LE()};
+    header.Width = in.U16LE() - first.X + 1;
+    header.Height = in.U16LE() - first.Y + 1;
+    in.Skip(2 * sizeof(std::uint16_t)); // The resolution.
+    header.Palette = in.ReadBytes(HeaderPaletteSize);
+    in.Skip(1); // Reserved.
+    header.Planes = in.U8();
+    header.BytesPerLine = in.U16LE();
+    header.PaletteInfo = in.U16LE();
+    return header;
 }
 
 /// Unknown for a layout that cannot be decoded.
 TImageFormat PixelFormatOf(const PcxHeader& header)
 {
     if (header.Width < 1 || header.Height < 1 ||
-        std::cmp_less(header.BytesPerLine * 8, header.Width * header.Bits))
+        std::cmp_less(header.BytesPerLine * CHAR_BIT, header.Width * header.Bits))
         return Unknown;
     if (header.Planes == 1 || (header.Bits == 1 && header.Planes == 4))
         return Index8;
-    if (header.Bits == 8)
+    if (header.HasWholeBytes())
         return header.Planes == 3 ? R8G8B8 : A8R8G8B8;
     return Unknown;
 }
@@ -95,7 +106,7 @@ void CombineBitPlanes(const PcxHeader& header, const std::uint8_t* line, ByteSpa
 {
     for (int plane = 0; plane < header.Planes; ++plane, line += header.BytesPerLine) {
         for (int x = 0; x < header.Width; ++x)
-            row[x] |= (line[x / 8] >> (7 - x % 8) & 1) << plane;
+            row[x] |= (line[x / CHAR_BIT] >> (CHAR_BIT - 1 - x % CHAR_BIT) & 1) << plane;
     }
 }
 
@@ -103,10 +114,10 @@ void ReadPixels(ByteReader& in, const PcxHeader& header, TImageData& image)
 {
     PixelBuffer lines(header.ScanLineSize() * header.Height);
     const std::size_t present =
-        header.Encoding == RunLengthEncoding ? DecodePcxRLE(in, lines) : in.ReadAtMost(lines);
+        header.Encoding == RunLength ? DecodePcxRLE(in, lines) : in.ReadAtMost(lines);
     for (int y = 0; y * header.ScanLineSize() < present; ++y) {
         const std::uint8_t* line = &lines[y * header.ScanLineSize()];
-        if (header.Bits == 8)
+        if (header.HasWholeBytes())
             InterleavePlanes(header, line, image.Row(y));
         else if (header.Planes > 1)
             CombineBitPlanes(header, line, image.Row(y));
@@ -117,16 +128,23 @@ void ReadPixels(ByteReader& in, const PcxHeader& header, TImageData& image)
 
 void FillPalette(ByteView triples, PaletteSpan palette)
 {
-    for (std::size_t i = 0; i < triples.size() / 3; ++i)
-        palette[i] = {.B = triples[3 * i + 2], .G = triples[3 * i + 1], .R = triples[3 * i], .A = Opaque};
+    for (TColor32Rec& entry : palette.first(triples.size() / TripleSize)) {
+        entry = {.B = triples[2], .G = triples[1], .R = triples[0], .A = Opaque};
+        triples = triples.subspan(TripleSize);
+    }
 }
 
-void TakeHeaderPalette(ByteView headerBytes, const PcxHeader& header, PaletteSpan palette)
+void TakeHeaderPalette(const PcxHeader& header, PaletteSpan palette)
 {
-    FillPalette(headerBytes.subspan(HeaderPaletteOffset, HeaderPaletteSize), palette);
-    // Writers of black and white files often leave the palette empty.
-    if (header.Bits == 1 && header.Planes == 1 && palette[0] == OpaqueBlack && palette[1] == OpaqueBlack)
-        palette[1] = ToColor32Rec(0xFFFFFFFF);
+    FillPalette(header.Palette, palette);
+    // Old files, and many in black and white, leave the palette empty and do not mean a black picture.
+    const PaletteSpan reachable = palette.first(1 << header.Bits * header.Planes);
+    if (std::ranges::count(reachable, OpaqueBlack) < std::ssize(reachable))
+        return;
+    for (std::size_t i = 0; i < reachable.size(); ++i) {
+        const auto gray = static_cast<std::uint8_t>(i * UINT8_MAX / (reachable.size() - 1));
+        reachable[i] = {gray, gray, gray, Opaque};
+    }
 }
 
 void ReadTrailingPalette(ByteReader& in, PaletteSpan palette)
@@ -157,29 +175,26 @@ bool TPCXFileFormat::TestFormat(IOHandle handle) const
     if (bytes.size() < HeaderSize)
         return false;
     const PcxHeader header = ParseHeader(bytes);
-    return header.Maker == Manufacturer && header.Version != 1 && header.Version <= 5 &&
-           header.Encoding <= RunLengthEncoding &&
-           (header.Bits == 1 || header.Bits == 2 || header.Bits == 4 || header.Bits == 8) &&
-           (header.Planes == 1 || header.Planes == 3 || header.Planes == 4) &&
-           (header.PaletteInfo == 1 || header.PaletteInfo == 2);
+    return header.Maker == Manufacturer && IsOneOf(header.Version, {0, 2, 3, 4, 5}) &&
+           IsOneOf(header.Encoding, {Raw, RunLength}) && IsOneOf(header.Bits, {1, 2, 4, 8}) &&
+           IsOneOf(header.Planes, {1, 3, 4}) && IsOneOf(header.PaletteInfo, {ColorPalette, GrayPalette});
 }
 
 bool TPCXFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bool /*onlyFirst*/)
 {
     ByteReader in(GetCurrentIO(), handle);
-    const Bytes headerBytes = in.ReadBytes(HeaderSize);
-    const PcxHeader header = ParseHeader(headerBytes);
+    const PcxHeader header = ParseHeader(in.ReadBytes(HeaderSize));
     const TImageFormat format = PixelFormatOf(header);
     if (format == Unknown)
         return false;
     ExpectSomePixels(in.Remaining(), CheckedProduct<std::int64_t>(header.ScanLineSize(), header.Height),
-                     header.Encoding == RunLengthEncoding ? (LongestRun + 1) / 2 : 1);
+                     header.Encoding == RunLength ? RunLengthPacking : Packing{});
 
     TImageData& image = images.emplace_back();
     NewImage(header.Width, header.Height, format, image);
     ReadPixels(in, header, image);
-    if (header.Bits < 8)
-        TakeHeaderPalette(headerBytes, header, image.Palette);
+    if (!header.HasWholeBytes())
+        TakeHeaderPalette(header, image.Palette);
     else if (format == Index8)
         ReadTrailingPalette(in, image.Palette);
     return true;

@@ -4,7 +4,10 @@
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
 #include "ImageLib/core/Imaging.h"
+#include "ImageLib/core/ImagingUtility.h"
 #include "ImageLib/pixels/Rows.h"
+
+#include <climits>
 
 namespace imaging {
 namespace {
@@ -17,8 +20,11 @@ constexpr int FooterSize = 26;
 constexpr int FooterSignatureOffset = 8;
 constexpr std::string_view FooterSignature = "TRUEVISION-XFILE";
 
-enum ImageKind : std::uint8_t { ColorMapped = 1, TrueColor = 2, Grayscale = 3 };
+enum ImageKind : std::uint8_t { NoImage = 0, ColorMapped = 1, TrueColor = 2, Grayscale = 3 };
 constexpr int RunLengthFlag = 0x08;
+
+enum MapEntryKind : std::uint8_t { NoEntries = 0, PackedEntries = 16, RgbEntries = 24, ArgbEntries = 32 };
+constexpr int OriginSize = 2 * sizeof(std::uint16_t);
 
 // The fields of the image descriptor.
 constexpr int AlphaBitsMask = 0x0F;
@@ -43,31 +49,29 @@ struct TargaHeader {
 
     int Kind() const { return ImageType & ~RunLengthFlag; }
     bool IsRunLength() const { return (ImageType & RunLengthFlag) != 0; }
-    bool IsBottomUp() const { return Descriptor < TopDownFlag - 1; }
+    /// A descriptor with all of the lower bits set makes no sense, and leaves the rows as they lie.
+    bool IsBottomUp() const { return Descriptor < (RightToLeftFlag | AlphaBitsMask); }
     bool IsRightToLeft() const { return (Descriptor & RightToLeftFlag) != 0; }
     bool DeclaresAlpha() const { return (Descriptor & AlphaBitsMask) != 0; }
-    int MapEntrySize() const { return MapEntryBits / 8; }
+    int MapEntrySize() const { return MapEntryBits / CHAR_BIT; }
     int MapSize() const { return HasColorMap ? MapLength * MapEntrySize() : 0; }
 };
 
-TargaHeader ParseHeader(ByteView bytes)
+TargaHeader ReadHeader(ByteReader& in)
 {
-    const auto word = [&](int offset) { return platform::LoadLE<std::uint16_t>(&bytes[offset]); };
-    return {.IdLength = bytes[0],
-            .HasColorMap = bytes[1] == 1,
-            .ImageType = bytes[2],
-            .FirstMapEntry = word(3),
-            .MapLength = word(5),
-            .MapEntryBits = bytes[7],
-            .Width = word(12),
-            .Height = word(14),
-            .PixelBits = bytes[16],
-            .Descriptor = bytes[17]};
-}
-
-bool IsOneOf(int value, std::initializer_list<int> choices)
-{
-    return std::ranges::find(choices, value) != choices.end();
+    TargaHeader header{};
+    header.IdLength = in.U8();
+    header.HasColorMap = in.U8() == 1;
+    header.ImageType = in.U8();
+    header.FirstMapEntry = in.U16LE();
+    header.MapLength = in.U16LE();
+    header.MapEntryBits = in.U8();
+    in.Skip(OriginSize);
+    header.Width = in.U16LE();
+    header.Height = in.U16LE();
+    header.PixelBits = in.U8();
+    header.Descriptor = in.U8();
+    return header;
 }
 
 TImageFormat PixelFormatOf(const TargaHeader& header)
@@ -94,27 +98,44 @@ TImageFormat PixelFormatOf(const TargaHeader& header)
                       header.PixelBits);
 }
 
-TColor32Rec MapEntry(const std::uint8_t* entry, int size, bool hasAlphaBit)
+TColor32Rec PackedMapEntry(std::uint16_t word)
 {
-    if (size > 2)
-        return {entry[0], entry[1], entry[2], size == 4 ? entry[3] : Opaque};
-    const auto word = platform::LoadLE<std::uint16_t>(entry);
-    const auto field = [word](int shift) { return static_cast<std::uint8_t>((word >> shift & 0x1F) << 3); };
-    const bool transparent = hasAlphaBit && word >> 15 == 0;
-    return {field(0), field(5), field(10), transparent ? std::uint8_t{0} : Opaque};
+    const TPixelFormatInfo& fields = *InfoOf(A1R5G5B5).PixelFormat;
+    TColor32Rec color{.A = (word & fields.BitMask.A) != 0 ? Opaque : std::uint8_t{0}};
+    for (const Channel channel : {Channel::Blue, Channel::Green, Channel::Red}) {
+        const auto value = (word & fields.BitMask[channel]) >> fields.Shift[channel];
+        color[channel] = static_cast<std::uint8_t>(value << (CHAR_BIT - fields.BitCount[channel]));
+    }
+    return color;
+}
+
+TColor32Rec MapEntry(const std::uint8_t* entry, int bits)
+{
+    if (bits == PackedEntries)
+        return PackedMapEntry(platform::LoadLE<std::uint16_t>(entry));
+    return {entry[0], entry[1], entry[2], bits == ArgbEntries ? entry[3] : Opaque};
+}
+
+/// Many programs leave the spare bits of every entry zero, or set the one of a packed entry at will.
+bool MapHasAlpha(ByteView map, const TargaHeader& header)
+{
+    if (header.MapEntryBits == PackedEntries)
+        return header.DeclaresAlpha() && Has16BitImageAlpha(map);
+    return header.MapEntryBits == ArgbEntries && (header.DeclaresAlpha() || Has32BitImageAlpha(map));
 }
 
 void FillPalette(ByteView map, const TargaHeader& header, PaletteSpan palette)
 {
-    const int size = header.MapEntrySize();
-    // The top bit is alpha only where the header says so and some entry has it set.
-    const bool hasAlphaBit = size == 2 && header.DeclaresAlpha() && Has16BitImageAlpha(map);
     const int count = std::min(header.MapLength, static_cast<int>(palette.size()) - header.FirstMapEntry);
     if (count <= 0)
         RaiseImagingError("No pixel can reach the colour map of the Targa image.");
-    for (int i = 0; i < count; ++i)
-        palette[header.FirstMapEntry + i] =
-            MapEntry(&map[static_cast<std::size_t>(i) * size], size, hasAlphaBit);
+    const bool hasAlpha = MapHasAlpha(map, header);
+    for (TColor32Rec& entry : palette.subspan(header.FirstMapEntry, count)) {
+        entry = MapEntry(map.data(), header.MapEntryBits);
+        if (!hasAlpha)
+            entry.A = Opaque;
+        map = map.subspan(header.MapEntrySize());
+    }
 }
 
 /// Calls `action` with the size as a constant, so that a pixel is copied or compared in one step.
@@ -170,6 +191,14 @@ void DecodeTargaRLE(ByteReader& in, TImageData& image)
     in.SeekTo(start + static_cast<std::int64_t>(used));
 }
 
+void ReadPixels(ByteReader& in, const TargaHeader& header, TImageData& image)
+{
+    if (header.IsRunLength())
+        DecodeTargaRLE(in, image);
+    else
+        in.ReadAtMost(image.Bits);
+}
+
 /// Many programs leave the spare bits of a pixel zero, and do not mean an invisible picture by that.
 void DropUnusedAlpha(bool declaresAlpha, TImageData& image)
 {
@@ -197,6 +226,12 @@ bool SkipFooter(ByteReader& in)
         return false;
     in.Skip(FooterSize);
     return true;
+}
+
+void SkipTrailingBlocks(ByteReader& in)
+{
+    while (SkipExtensionArea(in) || SkipFooter(in))
+        continue;
 }
 
 /// The footer leads to the area, whose last byte tells what the spare bits of a pixel hold.
@@ -285,18 +320,18 @@ void WriteHeaderAndMap(ByteWriter& out, const TImageData& image, bool runLength)
 {
     const TImageFormatInfo& info = image.Info();
     const ImageKind kind = info.IsIndexed ? ColorMapped : info.HasGrayChannel ? Grayscale : TrueColor;
-    const int alphaBits = image.Format == A8R8G8B8 ? 8 : image.Format == A1R5G5B5 ? 1 : 0;
+    const int alphaBits = image.Format == A8R8G8B8 ? CHAR_BIT : image.Format == A1R5G5B5 ? 1 : 0;
 
     out.U8(0); // No ID field.
     out.U8(info.IsIndexed ? 1 : 0);
     out.U8(kind | (runLength ? RunLengthFlag : 0));
     out.U16LE(0); // The first entry of the map.
     out.U16LE(info.PaletteEntries);
-    out.U8(info.IsIndexed ? 24 : 0);
-    out.U32LE(0); // The origin.
+    out.U8(info.IsIndexed ? RgbEntries : NoEntries);
+    out.WriteZeros(OriginSize);
     out.I16LE(image.Width);
     out.I16LE(image.Height);
-    out.U8(std::int64_t{8} * info.BytesPerPixel);
+    out.U8(info.BytesPerPixel * CHAR_BIT);
     out.U8(TopDownFlag | alphaBits);
     for (const TColor32Rec& entry : image.Palette)
         out.Write(std::array{entry.B, entry.G, entry.R});
@@ -319,36 +354,31 @@ bool TTargaFileFormat::TestFormat(IOHandle handle) const
     const Bytes bytes = PeekInput(handle, HeaderSize);
     if (bytes.size() < HeaderSize)
         return false;
-    const TargaHeader header = ParseHeader(bytes);
-    return IsOneOf(header.ImageType, {0, 1, 2, 3, 9, 10, 11}) &&
-           IsOneOf(header.PixelBits, {1, 8, 15, 16, 24, 32}) && IsOneOf(header.MapEntryBits, {0, 16, 24, 32});
+    MemoryReader in(bytes);
+    const TargaHeader header = ReadHeader(in);
+    return (header.ImageType == NoImage || IsOneOf(header.Kind(), {ColorMapped, TrueColor, Grayscale})) &&
+           IsOneOf(header.PixelBits, {1, 8, 15, 16, 24, 32}) && IsOneOf(header.MapEntryBits, {NoEntries, PackedEntries, RgbEntries, ArgbEntries});
 }
 
 bool TTargaFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bool /*onlyFirst*/)
 {
     ByteReader in(GetCurrentIO(), handle);
     const std::int64_t fileStart = in.Position();
-    const TargaHeader header = ParseHeader(in.ReadBytes(HeaderSize));
+    const TargaHeader header = ReadHeader(in);
     const TImageFormat format = PixelFormatOf(header);
     in.Skip(header.IdLength);
     const Bytes map = in.ReadBytes(header.MapSize());
     ExpectSomePixels(in.Remaining(), GetStdPixelsSize(format, header.Width, header.Height),
-                     header.IsRunLength() ? LongestPacket : 1);
+                     {.BestRatio = header.IsRunLength() ? LongestPacket : 1});
 
     TImageData& image = images.emplace_back();
     if (!NewImage(header.Width, header.Height, format, image))
         return false;
     if (format == Index8)
         FillPalette(map, header, image.Palette);
-    if (header.IsRunLength())
-        DecodeTargaRLE(in, image);
-    else
-        in.ReadAtMost(image.Bits);
-    const bool declaresAlpha = header.DeclaresAlpha() && !ExtensionAreaDeniesAlpha(in, fileStart);
-    while (SkipExtensionArea(in) || SkipFooter(in)) {
-    }
-
-    DropUnusedAlpha(declaresAlpha, image);
+    ReadPixels(in, header, image);
+    DropUnusedAlpha(header.DeclaresAlpha() && !ExtensionAreaDeniesAlpha(in, fileStart), image);
+    SkipTrailingBlocks(in);
     if (header.IsBottomUp())
         FlipImage(image);
     if (header.IsRightToLeft())

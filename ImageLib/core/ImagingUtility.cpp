@@ -237,4 +237,9 @@ void ClipStretchBounds(Region& from, Region& to, int sourceWidth, int sourceHeig
     ClipBothAxes(from, to, sourceWidth, sourceHeight, clip, ClipStretchDim);
 }
 
+bool IsOneOf(int value, std::initializer_list<int> choices)
+{
+    return std::ranges::find(choices, value) != choices.end();
+}
+
 } // namespace imaging

@@ -39,4 +39,6 @@ void ClipCopyBounds(Region& from, Point& to, int sourceWidth, int sourceHeight, 
 /// The same for regions of different sizes: what one loses, the other loses to scale.
 void ClipStretchBounds(Region& from, Region& to, int sourceWidth, int sourceHeight, TRect clip);
 
+bool IsOneOf(int value, std::initializer_list<int> choices);
+
 } // namespace imaging

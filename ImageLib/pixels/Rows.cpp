@@ -71,9 +71,20 @@ void RemovePadBytes(const std::uint8_t* source, std::uint8_t* target, int width,
         std::memcpy(target + y * rowSize, source + y * pitch, rowSize);
 }
 
+int BytesPerChannel(const TImageFormatInfo& info)
+{
+    return info.BytesPerPixel / info.ChannelCount;
+}
+
+int OffsetOfPlane(const TImageFormatInfo& info, int plane)
+{
+    const int colors = info.ChannelCount - (info.HasAlphaChannel ? 1 : 0);
+    return (plane < colors ? colors - 1 - plane : plane) * BytesPerChannel(info);
+}
+
 void SwapRedBlue(ByteSpan pixels, const TImageFormatInfo& info)
 {
-    const int sampleSize = info.BytesPerPixel / info.ChannelCount;
+    const int sampleSize = BytesPerChannel(info);
     if (sampleSize == 1)
         SwapFirstAndThird<std::uint8_t>(pixels, info.BytesPerPixel);
     else if (sampleSize == 2)

@@ -20,6 +20,13 @@ void ConvertBitsTo8(int bits, const std::uint8_t* source, std::uint8_t* target, 
 void RemovePadBytes(const std::uint8_t* source, std::uint8_t* target, int width, int height,
                     int bytesPerPixel, std::size_t pitch);
 
+/// For a format whose channels are whole samples.
+int BytesPerChannel(const TImageFormatInfo& info);
+
+/// Where in a pixel the sample of a plane lies, in bytes. Planes run red, green, blue, alpha, and the
+/// samples of a pixel blue, green, red, alpha.
+int OffsetOfPlane(const TImageFormatInfo& info, int plane);
+
 /// Exchanges the first and the third sample of each pixel, in a format of three or four whole samples.
 void SwapRedBlue(ByteSpan pixels, const TImageFormatInfo& info);
 

@@ -2,6 +2,8 @@
 // pass through untouched, so a name need not be valid UTF-8.
 #pragma once
 
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +24,14 @@ std::string_view Trimmed(std::string_view text);
 
 /// One part more than there are separators, so empty parts are kept.
 std::vector<std::string_view> Split(std::string_view text, char separator);
+
+/// Gives nothing unless the whole text is one number that the type can hold.
+template <class Integer>
+std::optional<Integer> ParseInteger(std::string_view text, int base = 10)
+{
+    Integer number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    return error == std::errc{} && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
+}
 
 } // namespace platform

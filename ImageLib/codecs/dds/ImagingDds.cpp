@@ -1,5 +1,6 @@
 #include "ImageLib/codecs/dds/ImagingDds.h"
 
+#include "ImageLib/codecs/ShortInput.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
 #include "ImageLib/core/Imaging.h"
@@ -16,15 +17,13 @@ using dds::Surface;
 using dds::TextureKind;
 using dds::TextureLayout;
 
-/// A file that is cut short still loads, but one that holds less than this fraction of its top level
-/// is taken for a false header.
-constexpr int MostShortfall = 16;
 constexpr int RowAlignment = 4;
 
 void ExpectTopLevel(const ByteReader& in, const Surface& surface)
 {
-    const std::int64_t size = std::int64_t{surface.DataSize(surface.Layout.Top)} * surface.Layout.Depth;
-    in.Expect((size + MostShortfall - 1) / MostShortfall);
+    // More slices than bytes is a false header, however small the slices.
+    in.Expect(surface.Layout.Depth);
+    ExpectSomePixels(in.Remaining(), std::int64_t{surface.DataSize(surface.Layout.Top)} * surface.Layout.Depth);
 }
 
 /// Many writers pad nothing, whatever their header says. The length of the file gives them away.
@@ -39,11 +38,11 @@ bool IsTightlyPacked(const Surface& surface, std::int64_t length)
 void ReadPaddedRows(ByteReader& in, std::int64_t statedPitch, TImageData& image)
 {
     const auto rowSize = static_cast<std::int64_t>(image.RowSize());
-    const std::int64_t pitch =
-        statedPitch >= rowSize ? statedPitch : (rowSize + RowAlignment - 1) / RowAlignment * RowAlignment;
-    // A pitch that leads beyond the end would leave all but the first row blank.
-    if (statedPitch > rowSize && image.Height > 1)
-        in.Expect(statedPitch * (image.Height - 1) / MostShortfall);
+    const std::int64_t usualPitch = (rowSize + RowAlignment - 1) / RowAlignment * RowAlignment;
+    const std::int64_t pitch = statedPitch >= rowSize ? statedPitch : usualPitch;
+    // A wider pitch is believed only when the file bears it out, since a false one scatters the rows.
+    if (pitch > usualPitch)
+        in.Expect(pitch * (image.Height - 1));
     for (int y = 0; y < image.Height && !in.AtEnd(); ++y) {
         in.ReadAtMost(image.Row(y));
         in.Skip(pitch - rowSize);

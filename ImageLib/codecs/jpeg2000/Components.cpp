@@ -1,8 +1,10 @@
 #include "ImageLib/codecs/jpeg2000/Components.h"
 
 #include "ImageLib/pixels/ImagingColors.h"
+#include "ImageLib/pixels/Rows.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace imaging::jpeg2000 {
@@ -11,6 +13,7 @@ namespace {
 using enum TImageFormat;
 
 constexpr int ColorChannels = 3;
+constexpr unsigned MostPrecision = 32;
 
 /// By the number of components less one, for samples of up to 8, 16 and 32 bits.
 constexpr TImageFormat Formats[][3] = {
@@ -23,7 +26,7 @@ constexpr TImageFormat Formats[][3] = {
 bool IsUsable(const opj_image_comp_t& component)
 {
     return component.data && component.w > 0 && component.h > 0 && component.dx > 0 && component.dy > 0 &&
-           component.prec >= 1 && component.prec <= 32;
+           component.prec >= 1 && component.prec <= MostPrecision;
 }
 
 TImageFormat FormatOf(const opj_image_t& planes)
@@ -33,7 +36,7 @@ TImageFormat FormatOf(const opj_image_t& planes)
     if (used.empty() || !std::ranges::all_of(used, IsUsable) || planes.color_space == OPJ_CLRSPC_CMYK ||
         planes.color_space == OPJ_CLRSPC_EYCC)
         return Unknown;
-    return Formats[used.size() - 1][std::bit_width((used.front().prec - 1) / 8)];
+    return Formats[used.size() - 1][std::bit_width((used.front().prec - 1) / CHAR_BIT)];
 }
 
 /// A bare code stream names no colour space, but only chroma is ever subsampled.
@@ -43,21 +46,9 @@ bool IsYcc(const opj_image_t& planes)
     return planes.color_space == OPJ_CLRSPC_SYCC || (isUnnamed && planes.comps[1].dx > planes.comps[0].dx);
 }
 
-int BytesPerChannel(const TImageFormatInfo& info)
-{
-    return info.BytesPerPixel / info.ChannelCount;
-}
-
 bool IsAlpha(const TImageFormatInfo& info, int component)
 {
     return info.HasAlphaChannel && component == info.ChannelCount - 1;
-}
-
-/// Components run red, green, blue, alpha, and the channels of a pixel blue, green, red, alpha.
-int OffsetInPixel(const TImageFormatInfo& info, int component)
-{
-    const int colors = info.ChannelCount - (info.HasAlphaChannel ? 1 : 0);
-    return (IsAlpha(info, component) ? component : colors - 1 - component) * BytesPerChannel(info);
 }
 
 /// Brings the values of a component to the whole range of a sample.
@@ -96,7 +87,7 @@ void StoreComponent(const opj_image_t& planes, int index, TImageData& image)
     const SampleScale<Sample> scale(component);
     const int width = image.Width;
     const int pixelSize = image.Info().BytesPerPixel;
-    const int offset = OffsetInPixel(image.Info(), index);
+    const int offset = OffsetOfPlane(image.Info(), index);
     const bool hasEveryColumn = component.dx == 1 && std::cmp_equal(component.w, width);
 
     for (int y = 0; y < image.Height; ++y) {
@@ -127,7 +118,7 @@ void ConvertFromYcc(TImageData& image, ColorRec<Sample> (*toRgb)(Sample, Sample,
 template <class Sample>
 void FillComponent(const TImageData& image, int index, std::int32_t* values)
 {
-    const std::uint8_t* source = image.Bits.data() + OffsetInPixel(image.Info(), index);
+    const std::uint8_t* source = image.Bits.data() + OffsetOfPlane(image.Info(), index);
     const std::size_t pixelSize = image.Info().BytesPerPixel;
     const std::size_t count = image.Bits.size() / pixelSize;
     for (std::size_t i = 0; i < count; ++i)
@@ -168,7 +159,7 @@ Planes SplitIntoComponents(const TImageData& image)
     shape.dx = shape.dy = 1;
     shape.w = image.Width;
     shape.h = image.Height;
-    shape.prec = 8 * BytesPerChannel(info);
+    shape.prec = CHAR_BIT * BytesPerChannel(info);
     std::vector shapes(info.ChannelCount, shape);
 
     Planes planes(opj_image_create(info.ChannelCount, shapes.data(),

@@ -1,9 +1,11 @@
 #include "ImageLib/codecs/jpeg2000/ImagingJpeg2000.h"
 
+#include "ImageLib/codecs/ShortInput.h"
 #include "ImageLib/codecs/jpeg2000/Components.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
 #include "ImageLib/core/Imaging.h"
+#include "ImageLib/pixels/Rows.h"
 
 #include <algorithm>
 #include <new>
@@ -21,6 +23,7 @@ using LibraryStream = platform::Handle<opj_stream_t, opj_stream_destroy>;
 constexpr std::string_view FileSignature = "\0\0\0\x0CjP  "sv;
 constexpr std::string_view CodeStreamSignature = "\xFF\x4F\xFF\x51"sv;
 constexpr int MostResolutions = 6;
+constexpr int BestQuality = 100;
 
 OPJ_CODEC_FORMAT GetJpeg2000FileType(IOHandle handle)
 {
@@ -101,10 +104,8 @@ void CheckPlanesFit(const opj_image_t& planes, std::size_t fileSize)
         CheckedProduct<std::size_t>(planes.x1 - planes.x0, planes.y1 - planes.y0, planes.numcomps);
 
     // A few bytes can describe a blank image of any size, and the library works through all of it.
-    constexpr std::size_t SamplesOfAnyFile = std::size_t{1} << 27;
-    constexpr std::size_t MostSamplesPerByte = 1024;
-    if (samples > SamplesOfAnyFile && samples / MostSamplesPerByte > fileSize)
-        RaiseImagingError("The image data is too short for an image of its size.");
+    constexpr Packing WaveletPacking{.BestRatio = 64, .SmallImage = std::int64_t{1} << 27};
+    ExpectSomePixels(CheckedCast<std::int64_t>(fileSize), CheckedCast<std::int64_t>(samples), WaveletPacking);
 
     // The library takes the memory for its planes itself, unseen by the load limit.
     if (samples > LoadLimit::Remaining() / sizeof(OPJ_INT32))
@@ -134,9 +135,12 @@ float CompressionRate(const TImageData& image, int quality)
 {
     constexpr int HeaderBytes = 550;
     constexpr int BytesPerFurtherComponent = 142;
+    // The share of the size falls with the square of the distance from a quality beyond the best.
+    constexpr int UnreachedQuality = 115;
+    constexpr double ShareScale = 100;
     const double size = image.Size();
-    const double distance = 115 - quality;
-    const auto share = static_cast<float>(100 / (distance * distance));
+    const double distance = UnreachedQuality - quality;
+    const auto share = static_cast<float>(ShareScale / (distance * distance));
     const auto goal = static_cast<float>(size * share + HeaderBytes +
                                          BytesPerFurtherComponent * (image.Info().ChannelCount - 1));
     return static_cast<float>(1 / (goal / size));
@@ -171,7 +175,7 @@ TImageFormat NearestSupported(const TImageFormatInfo& info)
         return info.HasAlphaChannel ? A16Gray16 : Gray16;
     if (info.IsIndexed)
         return A8R8G8B8;
-    if (info.BytesPerPixel / info.ChannelCount > 1)
+    if (BytesPerChannel(info) > 1)
         return info.HasAlphaChannel ? A16R16G16B16 : R16G16B16;
     return info.HasAlphaChannel ? A8R8G8B8 : R8G8B8;
 }
@@ -230,8 +234,7 @@ void TJpeg2000FileFormat::ConvertToSupported(TImageData& image, const TImageForm
 
 void TJpeg2000FileFormat::ValidateOptions()
 {
-    if (Quality < 1 || Quality > 100)
-        Quality = DefaultQuality;
+    ResetUnlessWithin(Quality, 1, BestQuality, DefaultQuality);
 }
 
 } // namespace imaging

@@ -6,13 +6,14 @@
 #include "ImageLib/core/ImagingUtility.h"
 #include "ImageLib/pixels/Rows.h"
 
+#include <climits>
+
 namespace imaging {
 namespace {
 
 using enum TImageFormat;
 
-constexpr std::size_t FloatTripleSize = 3 * sizeof(float);
-constexpr std::size_t PlainLineLength = 65;
+constexpr std::size_t FloatTripleSize = MapColorDepth * sizeof(float);
 
 TImageFormat PixelFormatOf(const TPortableMapInfo& info)
 {
@@ -20,29 +21,21 @@ TImageFormat PixelFormatOf(const TPortableMapInfo& info)
         return info.Depth == 1 ? R32F : A32B32G32R32F;
     constexpr std::array Narrow{Gray8, A8Gray8, R8G8B8, A8R8G8B8};
     constexpr std::array Wide{Gray16, A16Gray16, R16G16B16, A16R16G16B16};
-    return (info.BitCount == 16 ? Wide : Narrow).at(info.Depth - 1);
+    return (info.HasWideSamples() ? Wide : Narrow).at(info.Depth - 1);
 }
 
 std::size_t PackedRowSize(const TPortableMapInfo& info)
 {
-    return (static_cast<std::size_t>(info.Width) * info.Depth * info.BitCount + 7) / 8;
-}
-
-template <class Sample>
-void SwapRedAndBlue(ByteSpan pixels, std::size_t depth)
-{
-    for (std::size_t at = 0; at < pixels.size(); at += depth * sizeof(Sample))
-        std::swap_ranges(&pixels[at], &pixels[at + sizeof(Sample)], &pixels[at + 2 * sizeof(Sample)]);
+    return (static_cast<std::size_t>(info.Width) * info.Depth * info.BitCount + CHAR_BIT - 1) / CHAR_BIT;
 }
 
 /// Takes integer samples from the file's order of bytes and channels to ours, or back.
 void TurnSamples(const TPortableMapInfo& info, ByteSpan pixels)
 {
-    if (info.BitCount == 16 && info.IsBigEndian)
+    if (info.HasWideSamples() && info.IsBigEndian)
         SwapEndianWord(pixels);
-    if (info.Depth >= 3)
-        (info.BitCount == 16 ? SwapRedAndBlue<std::uint16_t> : SwapRedAndBlue<std::uint8_t>)(pixels,
-                                                                                             info.Depth);
+    if (info.Depth >= MapColorDepth)
+        SwapRedBlue(pixels, InfoOf(PixelFormatOf(info)));
 }
 
 template <class Sample>
@@ -62,12 +55,12 @@ void ScaleSamples(ByteSpan samples, std::uint32_t maxVal)
 void ReadPlainSamples(ByteReader& in, const TPortableMapInfo& info, ByteSpan samples)
 {
     MapTextReader text(in);
-    if (info.BitCount == 16) {
+    if (info.HasWideSamples()) {
         for (std::size_t at = 0; at < samples.size(); at += sizeof(std::uint16_t))
             platform::Store(&samples[at], CheckedCast<std::uint16_t>(text.ReadNumber()));
     } else {
         for (std::uint8_t& sample : samples)
-            sample = CheckedCast<std::uint8_t>(info.BitCount == 1 ? text.ReadDigit() : text.ReadNumber());
+            sample = CheckedCast<std::uint8_t>(info.IsBitmap() ? text.ReadDigit() : text.ReadNumber());
     }
     text.ReturnUnreadBytes();
 }
@@ -83,18 +76,18 @@ void ReadIntegerMap(ByteReader& in, const TPortableMapInfo& info, TImageData& im
 {
     if (!info.Binary())
         ReadPlainSamples(in, info, image.Bits);
-    else if (info.BitCount == 1)
+    else if (info.IsBitmap())
         ReadPackedBits(in, info, image);
     else
         in.ReadAtMost(image.Bits);
 
     TurnSamples(info, image.Bits);
-    if (info.BitCount == 16)
+    if (info.HasWideSamples())
         ScaleSamples<std::uint16_t>(image.Bits, info.MaxVal);
     else
         ScaleSamples<std::uint8_t>(image.Bits, info.IsBilevel() ? 1 : info.MaxVal);
     // In a bitmap, unlike the other maps, 1 is black.
-    if (info.BitCount == 1)
+    if (info.IsBitmap())
         std::ranges::transform(image.Bits, image.Bits.begin(), std::bit_not<std::uint8_t>{});
 }
 
@@ -123,10 +116,10 @@ TPortableMapInfo MapInfoOf(const TImageData& image, char formatId)
     TPortableMapInfo info{.Width = image.Width,
                           .Height = image.Height,
                           .FormatId = formatId,
-                          .BitCount = format.BytesPerPixel / format.ChannelCount * 8};
+                          .BitCount = BytesPerChannel(format) * CHAR_BIT};
     if (info.IsFloat()) {
-        info.Depth = std::min(format.ChannelCount, 3);
-        info.TupleType = info.Depth == 3 ? MapTuple::RGBFP : MapTuple::GrayscaleFP;
+        info.Depth = std::min(format.ChannelCount, MapColorDepth);
+        info.TupleType = info.Depth == MapColorDepth ? MapTuple::RGBFP : MapTuple::GrayscaleFP;
         return info;
     }
     constexpr std::array ByDepth{MapTuple::Grayscale, MapTuple::GrayscaleAlpha, MapTuple::RGB,
@@ -149,42 +142,33 @@ void GatherRow(const TPortableMapInfo& info, ByteView pixels, ByteSpan row)
     }
 }
 
-/// Lines are broken by their length alone, so `lineLength` runs on from row to row.
-std::string PlainText(const TPortableMapInfo& info, ByteView row, std::size_t& lineLength)
+void WritePlainRow(MapTextWriter& text, const TPortableMapInfo& info, ByteView row)
 {
-    std::string text;
     for (std::size_t at = 0; at < row.size();) {
-        if (lineLength > PlainLineLength) {
-            text += '\n';
-            lineLength = 1;
-        }
-        const std::size_t start = text.size();
-        for (int channel = 0; channel < info.Depth; ++channel, at += info.BitCount / 8) {
-            text += std::to_string(info.BitCount == 16 ? platform::Load<std::uint16_t>(&row[at]) : row[at]);
-            text += ' ';
-        }
-        lineLength += text.size() - start;
+        text.BreakLongLine();
+        for (int channel = 0; channel < info.Depth; ++channel, at += info.BitCount / CHAR_BIT)
+            text.WriteMapText(std::to_string(info.HasWideSamples() ? platform::Load<std::uint16_t>(&row[at]) : row[at]), ' ');
     }
-    return text;
+    text.Flush();
 }
 
 void SaveMapData(ByteWriter& out, const TPortableMapInfo& info, const TImageData& image)
 {
-    WriteMapHeader(out, info);
+    MapTextWriter text(out);
+    WriteMapHeader(text, info);
     Bytes row(PackedRowSize(info));
-    std::size_t lineLength = 0;
     for (int y = 0; y < info.Height; ++y) {
         GatherRow(info, image.Row(y), row);
         if (info.Binary())
             out.Write(row);
         else
-            out.WriteText(PlainText(info, row, lineLength));
+            WritePlainRow(text, info, row);
     }
 }
 
 bool NeedsWideSamples(const TImageFormatInfo& info)
 {
-    return info.IsFloatingPoint || info.BytesPerPixel > (info.HasGrayChannel ? info.ChannelCount : 4);
+    return info.IsFloatingPoint || info.BytesPerPixel > (info.HasGrayChannel ? info.ChannelCount : InfoOf(A8R8G8B8).BytesPerPixel);
 }
 
 } // namespace
@@ -203,8 +187,9 @@ TPortableMapFileFormat::TPortableMapFileFormat(std::string_view name, std::strin
 
 bool TPortableMapFileFormat::TestFormat(IOHandle handle) const
 {
-    const Bytes start = PeekInput(handle, 4);
-    return start.size() >= 3 && start[0] == 'P' &&
+    constexpr std::size_t MagicAndBlank = 3;
+    const Bytes start = PeekInput(handle, MagicAndBlank);
+    return start.size() == MagicAndBlank && start[0] == 'P' &&
            identifiers_.find(static_cast<char>(start[1])) != std::string::npos && IsMapBlank(start[2]);
 }
 

@@ -21,6 +21,9 @@ constexpr TupleKind TupleKinds[] = {
 
 constexpr int ByteValues = 256;
 constexpr int LargestMaxVal = 65535;
+constexpr std::size_t PlainLineLength = 65;
+
+enum SampleBits : std::uint8_t { SingleBit = 1, ByteBits = 8, WordBits = 16, FloatBits = 32 };
 
 bool ReadPamFields(MapTextReader& text, TPortableMapInfo& info)
 {
@@ -42,39 +45,42 @@ bool ReadPamFields(MapTextReader& text, TPortableMapInfo& info)
     return text.ReadMapToken() == "ENDHDR";
 }
 
+/// The sign of a float map's scale tells the byte order. What is no number counts as zero.
+bool IsPositive(std::string_view token)
+{
+    token.remove_prefix(token.starts_with('+') ? 1 : 0);
+    double scale = 0;
+    std::from_chars(token.data(), token.data() + token.size(), scale);
+    return scale > 0;
+}
+
 void ReadFields(MapTextReader& text, TPortableMapInfo& info)
 {
-    const char id = info.FormatId;
     info.Width = text.ReadNumber();
     info.Height = text.ReadNumber();
-    info.Depth = id == '3' || id == '6' || id == 'F' ? 3 : 1;
+    info.Depth = info.IsPixelMap() ? MapColorDepth : 1;
+    info.MaxVal = 1;
     if (info.IsFloat()) {
-        std::string_view token = text.ReadMapToken();
-        token.remove_prefix(token.starts_with('+') ? 1 : 0);
-        double scale = 0;
-        std::from_chars(token.data(), token.data() + token.size(), scale);
-        info.IsBigEndian = scale > 0;
-        info.TupleType = info.Depth == 3 ? MapTuple::RGBFP : MapTuple::GrayscaleFP;
-        info.MaxVal = 1;
-    } else if (id == '1' || id == '4') {
+        info.TupleType = info.IsPixelMap() ? MapTuple::RGBFP : MapTuple::GrayscaleFP;
+        info.IsBigEndian = IsPositive(text.ReadMapToken());
+    } else if (info.IsBitmap()) {
         info.TupleType = MapTuple::BlackAndWhite;
-        info.MaxVal = 1;
     } else {
-        info.TupleType = info.Depth == 3 ? MapTuple::RGB : MapTuple::Grayscale;
+        info.TupleType = info.IsPixelMap() ? MapTuple::RGB : MapTuple::Grayscale;
         info.MaxVal = text.ReadNumber();
     }
 }
 
-int BitCountOf(const TPortableMapInfo& info, std::int64_t dataSize)
+SampleBits BitCountOf(const TPortableMapInfo& info, std::int64_t dataSize)
 {
     if (info.IsFloat())
-        return 32;
-    if (info.IsBilevel() && !info.HasPAMHeader())
-        return 1;
+        return FloatBits;
+    if (info.IsBitmap())
+        return SingleBit;
     // Writers disagree on whether a maximum of 256 takes one byte or two, but the data tells.
     if (info.MaxVal == ByteValues && info.Binary() && dataSize / 2 == info.SampleCount())
-        return 16;
-    return info.MaxVal <= ByteValues ? 8 : 16;
+        return WordBits;
+    return info.MaxVal <= ByteValues ? ByteBits : WordBits;
 }
 
 } // namespace
@@ -115,12 +121,10 @@ std::string_view MapTextReader::ReadMapToken()
 
 int MapTextReader::ReadNumber()
 {
-    const std::string_view token = ReadMapToken();
-    int number = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
-    if (error != std::errc{} || end != token.data() + token.size())
+    const std::optional<int> number = platform::ParseInteger<int>(ReadMapToken());
+    if (!number)
         RaiseImagingError("A number of the portable map is missing or not valid.");
-    return number;
+    return *number;
 }
 
 int MapTextReader::ReadDigit()
@@ -148,6 +152,27 @@ void MapTextReader::ReturnUnreadBytes()
     filled_ = position_ = 0;
 }
 
+void MapTextWriter::WriteMapText(std::string_view text, char separator)
+{
+    pending_ += text;
+    pending_ += separator;
+    lineLength_ = separator == '\n' ? 0 : lineLength_ + text.size() + 1;
+}
+
+void MapTextWriter::BreakLongLine()
+{
+    if (lineLength_ <= PlainLineLength)
+        return;
+    pending_ += '\n';
+    lineLength_ = 1;
+}
+
+void MapTextWriter::Flush()
+{
+    out_.WriteText(pending_);
+    pending_.clear();
+}
+
 bool ReadMapHeader(ByteReader& in, TPortableMapInfo& info)
 {
     in.Skip(1);
@@ -167,20 +192,22 @@ bool ReadMapHeader(ByteReader& in, TPortableMapInfo& info)
     if (!info.IsFloat())
         info.IsBigEndian = info.Binary() && !text.FirstLineEndsInCrLf();
     info.BitCount = BitCountOf(info, in.Remaining());
-    return !info.IsBilevel() || info.BitCount <= 8;
+    return !info.IsBilevel() || !info.HasWideSamples();
 }
 
-void WriteMapHeader(ByteWriter& out, const TPortableMapInfo& info)
+void WriteMapHeader(MapTextWriter& text, const TPortableMapInfo& info)
 {
-    if (info.HasPAMHeader()) {
-        out.WriteText(fmt::format("P7\nWIDTH {}\nHEIGHT {}\nDEPTH {}\nMAXVAL {}\nTUPLTYPE {}\nENDHDR\n",
-                                  info.Width, info.Height, info.Depth, info.MaxVal,
-                                  TupleKinds[static_cast<int>(info.TupleType)].Name));
-        return;
-    }
     constexpr int LittleEndianScale = -1;
-    out.WriteText(fmt::format("P{}\n{}\n{}\n{}\n", info.FormatId, info.Width, info.Height,
-                              info.IsFloat() ? LittleEndianScale : info.MaxVal));
+    text.WriteMapText(fmt::format("P{}", info.FormatId));
+    if (info.HasPAMHeader()) {
+        text.WriteMapText(fmt::format("WIDTH {}\nHEIGHT {}\nDEPTH {}\nMAXVAL {}\nTUPLTYPE {}\nENDHDR", info.Width,
+                                      info.Height, info.Depth, info.MaxVal,
+                                      TupleKinds[static_cast<int>(info.TupleType)].Name));
+    } else {
+        for (const int field : {info.Width, info.Height, info.IsFloat() ? LittleEndianScale : info.MaxVal})
+            text.WriteMapText(std::to_string(field));
+    }
+    text.Flush();
 }
 
 } // namespace imaging

@@ -8,6 +8,9 @@
 
 namespace imaging {
 
+/// Red, green and blue.
+inline constexpr int MapColorDepth = 3;
+
 enum class MapTuple {
     Invalid,
     BlackAndWhite,
@@ -33,6 +36,9 @@ struct TPortableMapInfo {
     bool Binary() const { return FormatId > '3'; }
     bool HasPAMHeader() const { return FormatId == '7'; }
     bool IsFloat() const { return FormatId == 'F' || FormatId == 'f'; }
+    bool IsBitmap() const { return FormatId == '1' || FormatId == '4'; }
+    bool IsPixelMap() const { return FormatId == '3' || FormatId == '6' || FormatId == 'F'; }
+    bool HasWideSamples() const { return BitCount == std::numeric_limits<std::uint16_t>::digits; }
     bool IsBilevel() const
     {
         return TupleType == MapTuple::BlackAndWhite || TupleType == MapTuple::BlackAndWhiteAlpha;
@@ -58,6 +64,7 @@ public:
 private:
     enum class LineEnd { NotSeen, Single, CrLf };
     static constexpr int EndOfInput = -1;
+    static constexpr std::size_t BufferSize = 16384;
 
     bool FillReadBuffer();
     int Peek() { return position_ < filled_ || FillReadBuffer() ? buffer_[position_] : EndOfInput; }
@@ -65,11 +72,27 @@ private:
     void SkipBlanksAndComments();
 
     ByteReader& in_;
-    std::array<std::uint8_t, 16384> buffer_{};
+    std::array<std::uint8_t, BufferSize> buffer_{};
     std::size_t filled_ = 0;
     std::size_t position_ = 0;
     std::string token_;
     LineEnd firstLineEnd_ = LineEnd::NotSeen;
+};
+
+/// Collects text, so `Flush` must come before the next use of the ByteWriter.
+class MapTextWriter {
+public:
+    explicit MapTextWriter(ByteWriter& out) : out_(out) {}
+
+    void WriteMapText(std::string_view text, char separator = '\n');
+    /// Plain samples are broken into lines by length alone, whatever the rows of the image.
+    void BreakLongLine();
+    void Flush();
+
+private:
+    ByteWriter& out_;
+    std::string pending_;
+    std::size_t lineLength_ = 0;
 };
 
 constexpr bool IsMapBlank(int character)
@@ -79,6 +102,6 @@ constexpr bool IsMapBlank(int character)
 
 /// Gives false for a header that is not valid; otherwise `in` stands at the samples.
 bool ReadMapHeader(ByteReader& in, TPortableMapInfo& info);
-void WriteMapHeader(ByteWriter& out, const TPortableMapInfo& info);
+void WriteMapHeader(MapTextWriter& text, const TPortableMapInfo& info);
 
 } // namespace imaging

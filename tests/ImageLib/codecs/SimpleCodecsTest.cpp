@@ -1,5 +1,5 @@
 // Targa, the portable maps, PSD, PCX and XPM.
-#include "ImageLib/codecs/PackBits.h"
+#include "ImageLib/codecs/psd/PackBits.h"
 #include "ImageLib/core/ImagingError.h"
 #include "ImageLib/core/Options.h"
 #include "tests/support/Files.h"

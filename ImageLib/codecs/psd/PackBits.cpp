@@ -1,4 +1,4 @@
-#include "ImageLib/codecs/PackBits.h"
+#include "ImageLib/codecs/psd/PackBits.h"
 
 namespace imaging {
 namespace {

@@ -1,10 +1,10 @@
-#include "ImageLib/codecs/ImagingXpm.h"
+#include "ImageLib/codecs/xpm/ImagingXpm.h"
 
 #include "ImageLib/codecs/ShortInput.h"
+#include "ImageLib/codecs/xpm/XpmColors.h"
 #include "ImageLib/core/ByteReader.h"
 #include "platform/base/Text.h"
 
-#include <charconv>
 #include <optional>
 #include <unordered_map>
 
@@ -13,16 +13,10 @@ namespace {
 
 constexpr std::string_view Signature = "/* XPM */";
 constexpr std::string_view Blanks = " \t\r\n";
-constexpr TColor32 Transparent = 0;
 
-constexpr std::pair<std::string_view, TColor32> NamedColors[] = {
-    {"black", 0xFF000000},  {"blue", 0xFF0000FF},      {"green", 0xFF008000},    {"cyan", 0xFF00FFFF},
-    {"red", 0xFFFF0000},    {"magenta", 0xFFFF00FF},   {"yellow", 0xFFFFFF00},   {"white", 0xFFFFFFFF},
-    {"gray", 0xFFC0C0C0},   {"dkblue", 0xFF000080},    {"dkgreen", 0xFF008000},  {"dkcyan", 0xFF008080},
-    {"dkred", 0xFF800000},  {"dkmagenta", 0xFF800080}, {"dkyellow", 0xFF808000}, {"maroon", 0xFF800000},
-    {"olive", 0xFF808000},  {"navy", 0xFF000080},      {"purple", 0xFF800080},   {"teal", 0xFF008080},
-    {"silver", 0xFFC0C0C0}, {"lime", 0xFF00FF00},      {"fuchsia", 0xFFFF00FF},  {"aqua", 0xFF00FFFF},
-};
+/// A colour line gives a value for each of some kinds of display, or a symbol for programs to look up.
+constexpr std::string_view SymbolContext = "s";
+constexpr std::string_view Contexts[] = {"c", "g", "g4", "m", SymbolContext};
 
 struct XpmHeader {
     int Width;
@@ -38,13 +32,20 @@ struct TColorHolder {
 using ColorTable = std::unordered_map<std::string_view, TColorHolder>;
 using Lines = std::span<const std::string_view>;
 
+bool EndsInsideComment(std::string_view text)
+{
+    const std::size_t opening = text.rfind("/*");
+    return opening != std::string_view::npos && text.find("*/", opening) == std::string_view::npos;
+}
+
 /// Of each line with quotes, what stands between the first and the last.
 std::vector<std::string_view> QuotedLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     for (const std::string_view piece : platform::Split(text, '\n')) {
         for (std::string_view line : platform::Split(piece, '\r')) {
-            if (const std::size_t quote = line.find('"'); quote != std::string_view::npos) {
+            const std::size_t quote = line.find('"');
+            if (quote != std::string_view::npos && !EndsInsideComment(line.substr(0, quote))) {
                 line.remove_prefix(quote + 1);
                 lines.push_back(line.substr(0, line.rfind('"')));
             }
@@ -62,54 +63,44 @@ std::string_view ReadXpmToken(std::string_view& text)
     return token;
 }
 
-template <class Number>
-bool ParseNumber(std::string_view text, Number& number, int base)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
-    return error == std::errc{} && end == text.data() + text.size();
-}
-
 std::optional<XpmHeader> ReadXpmHeader(std::string_view line)
 {
     XpmHeader header{};
     for (int* field : {&header.Width, &header.Height, &header.ColorCount, &header.KeyLength}) {
-        if (!ParseNumber(ReadXpmToken(line), *field, 10) || *field < 1)
+        *field = platform::ParseInteger<int>(ReadXpmToken(line)).value_or(0);
+        if (*field < 1)
             return std::nullopt;
     }
     return header;
 }
 
-/// "None", "transparent" and the names that are not known give transparent black.
-TColor32 GetNamedColor(std::string_view name)
+bool IsContext(std::string_view token)
 {
-    for (const auto& [known, color] : NamedColors) {
-        if (platform::EqualsIgnoringCase(name, known))
-            return color;
-    }
-    return Transparent;
+    return std::ranges::find(Contexts, token) != std::end(Contexts);
 }
 
-TColor32 HexColor(std::string_view digits)
+/// The value of the first context that names a colour. The words of a name are run together.
+std::string FirstColorOf(std::string_view contexts)
 {
-    TColor32 color = 0;
-    if (digits.size() > 2 * sizeof color || !ParseNumber(digits, color, 16))
-        RaiseImagingError("An XPM colour is not a hexadecimal number of 32 bits.");
-    // In the short form each digit stands for a whole channel.
-    if (digits.size() == 3)
-        color = ((color & 0xF00) << 8 | (color & 0x0F0) << 4 | (color & 0x00F)) * 0x11;
-    return color | ToColor32(OpaqueBlack);
+    std::string_view token = ReadXpmToken(contexts);
+    while (true) {
+        const bool isSymbol = token == SymbolContext;
+        std::string value(ReadXpmToken(contexts));
+        for (token = ReadXpmToken(contexts); !token.empty() && !IsContext(token); token = ReadXpmToken(contexts)) {
+            if (!value.starts_with('#'))
+                value += token;
+        }
+        if (!isSymbol || token.empty())
+            return value;
+    }
 }
 
 ColorTable ReadXpmColors(Lines lines, std::size_t keyLength)
 {
     ColorTable colors;
-    for (std::string_view line : lines) {
+    for (const std::string_view line : lines) {
         const std::string_view key = line.substr(0, keyLength);
-        line.remove_prefix(key.size());
-        ReadXpmToken(line); // The kind of display that the colour is for.
-        const std::string_view color = ReadXpmToken(line);
-        colors.emplace(
-            key, TColorHolder{color.starts_with('#') ? HexColor(color.substr(1)) : GetNamedColor(color)});
+        colors.emplace(key, TColorHolder{xpm::ParseColor(FirstColorOf(line.substr(key.size())))});
     }
     return colors;
 }

@@ -1,11 +1,14 @@
-#include "ImageLib/codecs/ImagingPsd.h"
+#include "ImageLib/codecs/psd/ImagingPsd.h"
 
-#include "ImageLib/codecs/PackBits.h"
+#include "ImageLib/codecs/psd/PackBits.h"
 #include "ImageLib/codecs/ShortInput.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
 #include "ImageLib/core/Imaging.h"
 #include "ImageLib/pixels/ImagingColors.h"
+#include "ImageLib/pixels/Rows.h"
+
+#include <climits>
 
 namespace imaging {
 namespace {
@@ -16,9 +19,14 @@ using enum TImageFormat;
 constexpr std::string_view Signature{"8BPS\0\1", 6};
 constexpr int HeaderSize = 26;
 constexpr int ReservedSize = 6;
-constexpr int PaletteSize = 768;
+constexpr int RgbChannels = 3;
+constexpr int PaletteSize = 256 * RgbChannels;
 constexpr std::array PalettePlanes{Channel::Red, Channel::Green, Channel::Blue};
-constexpr int BestPackingRatio = 64;
+/// Two bytes stand for a run of at most 128.
+constexpr Packing RowPacking{.BestRatio = 64};
+
+/// The length of a packed row.
+using PackedLength = std::uint16_t;
 
 enum class ColorMode : std::uint16_t {
     Grayscale = 1,
@@ -38,7 +46,7 @@ struct PsdHeader {
     int Depth;
     ColorMode Mode;
 
-    std::size_t SampleSize() const { return Depth / 8; }
+    std::size_t SampleSize() const { return Depth / CHAR_BIT; }
     /// Of one channel.
     std::size_t RowSize() const { return Width * SampleSize(); }
 };
@@ -53,38 +61,40 @@ PsdHeader ReadHeader(ByteReader& in)
             .Mode = ColorMode{in.U16BE()}};
 }
 
+constexpr std::array Depths{8, 16, 32};
+/// By the number of channels less one, and by depth.
+constexpr TImageFormat Formats[][Depths.size()] = {
+    {Gray8, Gray16, R32F},
+    {A8Gray8, A16Gray16, Unknown},
+    {R8G8B8, R16G16B16, A32R32G32B32F},
+    {A8R8G8B8, A16R16G16B16, A32R32G32B32F},
+};
+
 /// Unknown for a layout that cannot be decoded.
 TImageFormat PixelFormatOf(const PsdHeader& header)
 {
-    const auto byDepth = [&](int leastChannels, TImageFormat of8, TImageFormat of16, TImageFormat of32) {
-        if (header.Channels < leastChannels)
-            return Unknown;
-        return header.Depth == 8 ? of8 : header.Depth == 16 ? of16 : header.Depth == 32 ? of32 : Unknown;
+    const auto* depth = std::ranges::find(Depths, header.Depth);
+    if (depth == Depths.end())
+        return Unknown;
+    // One channel beyond the colours is alpha, and the rest are passed over.
+    const auto withColors = [&](int colors) {
+        const int used = std::min(header.Channels, colors + 1);
+        return used < colors ? Unknown : Formats[used - 1][depth - Depths.begin()];
     };
     switch (header.Mode) {
     case ColorMode::Grayscale:
     case ColorMode::Duotone:
-        return header.Channels == 1 ? byDepth(1, Gray8, Gray16, R32F)
-                                    : byDepth(2, A8Gray8, A16Gray16, Unknown);
+        return withColors(1);
     case ColorMode::Indexed:
-        return byDepth(1, Index8, Unknown, Unknown);
+        return header.Channels > 0 && header.SampleSize() == 1 ? Index8 : Unknown;
     case ColorMode::CMYK:
-        return byDepth(4, A8R8G8B8, A16R16G16B16, Unknown);
+        return header.Channels > RgbChannels && header.SampleSize() < sizeof(float) ? withColors(RgbChannels) : Unknown;
     case ColorMode::RGB:
     case ColorMode::Multichannel:
     case ColorMode::Lab:
-        return header.Channels == 3 ? byDepth(3, R8G8B8, R16G16B16, A32R32G32B32F)
-                                    : byDepth(4, A8R8G8B8, A16R16G16B16, A32R32G32B32F);
+        return withColors(RgbChannels);
     }
     return Unknown;
-}
-
-/// Where a channel of the file lies within a pixel, in bytes: the colours backwards, then the alpha.
-std::size_t OffsetOfChannel(int channel, const PsdHeader& header, const TImageFormatInfo& info)
-{
-    const bool hasAlpha = info.HasAlphaChannel && header.Mode != ColorMode::CMYK;
-    const int colors = info.ChannelCount - (hasAlpha ? 1 : 0);
-    return (channel < colors ? colors - 1 - channel : channel) * header.SampleSize();
 }
 
 template <class Sample>
@@ -99,8 +109,8 @@ void CopySwapped(const std::uint8_t* from, std::size_t fromStep, std::uint8_t* t
 void CopySamples(const PsdHeader& header, const std::uint8_t* from, std::size_t fromStep, std::uint8_t* to,
                  std::size_t toStep, std::size_t count)
 {
-    const auto copy = header.Depth == 8    ? CopySwapped<std::uint8_t>
-                      : header.Depth == 16 ? CopySwapped<std::uint16_t>
+    const auto copy = header.SampleSize() == 1 ? CopySwapped<std::uint8_t>
+                      : header.SampleSize() == 2 ? CopySwapped<std::uint16_t>
                                            : CopySwapped<std::uint32_t>;
     copy(from, fromStep, to, toStep, count);
 }
@@ -117,35 +127,36 @@ void FillPalette(ByteView colorModeData, PaletteSpan palette)
     }
 }
 
-/// `counts` is empty for raw data.
+/// `counts` is empty for raw data. Gives the number of bytes that the file has for the row.
+std::size_t ReadRow(ByteReader& in, ByteView& counts, ByteSpan row)
+{
+    if (counts.empty())
+        return in.ReadAtMost(row);
+    const auto length = platform::LoadBE<PackedLength>(counts.data());
+    counts = counts.subspan(sizeof length);
+    return DecodePackBits(in.ReadBytesAtMost(length), row);
+}
+
 void ReadChannels(ByteReader& in, const PsdHeader& header, ByteView counts, TImageData& image)
 {
     const TImageFormatInfo& info = image.Info();
     PixelBuffer row(header.RowSize());
     for (int channel = 0; channel < header.Channels; ++channel) {
-        for (int y = 0; y < header.Height; ++y) {
-            if (in.AtEnd())
-                return;
-            const std::size_t line = static_cast<std::size_t>(channel) * header.Height + y;
-            const std::size_t size =
-                counts.empty()
-                    ? in.ReadAtMost(row)
-                    : DecodePackBits(in.ReadBytesAtMost(platform::LoadBE<std::uint16_t>(&counts[2 * line])),
-                                     row);
+        for (int y = 0; y < header.Height && !in.AtEnd(); ++y) {
+            const std::size_t samples = ReadRow(in, counts, row) / header.SampleSize();
             if (channel < info.ChannelCount)
                 CopySamples(header, row.data(), header.SampleSize(),
-                            image.Pixel(0, y) + OffsetOfChannel(channel, header, info), info.BytesPerPixel,
-                            size / header.SampleSize());
+                            image.Pixel(0, y) + OffsetOfPlane(info, channel), info.BytesPerPixel, samples);
         }
     }
 }
 
-/// The pixels hold black, yellow, magenta and cyan, with zero for full ink.
+/// The inks were read as if they were red, green, blue and alpha. Zero is full ink.
 template <class Sample>
 void ConvertInks(ByteSpan pixels, ColorRec<Sample> (*toRGB)(Sample, Sample, Sample, Sample))
 {
     for (std::size_t at = 0; at < pixels.size(); at += sizeof(ColorRec<Sample>)) {
-        const auto [k, y, m, c] = platform::Load<ColorRec<Sample>>(&pixels[at]).Map([](Sample value) {
+        const auto [y, m, c, k] = platform::Load<ColorRec<Sample>>(&pixels[at]).Map([](Sample value) {
             return static_cast<Sample>(~value);
         });
         platform::Store(&pixels[at], toRGB(c, m, y, k));
@@ -154,11 +165,11 @@ void ConvertInks(ByteSpan pixels, ColorRec<Sample> (*toRGB)(Sample, Sample, Samp
 
 void FinishColors(const PsdHeader& header, TImageData& image)
 {
-    if (header.Mode == ColorMode::CMYK && header.Depth == 8) {
+    if (header.Mode == ColorMode::CMYK && header.SampleSize() == 1) {
         ConvertInks(image.Bits, CMYKToRGB);
     } else if (header.Mode == ColorMode::CMYK) {
         ConvertInks(image.Bits, CMYKToRGB16);
-    } else if (image.Format == A32R32G32B32F && header.Channels == 3) {
+    } else if (image.Format == A32R32G32B32F && header.Channels == RgbChannels) {
         for (std::size_t at = offsetof(TColorFPRec, A); at < image.Bits.size(); at += sizeof(TColorFPRec))
             platform::Store(&image.Bits[at], 1.0f);
     }
@@ -171,7 +182,7 @@ PsdHeader HeaderOf(const TImageData& image)
     return {.Channels = info.ChannelCount,
             .Height = image.Height,
             .Width = image.Width,
-            .Depth = info.BytesPerPixel / info.ChannelCount * 8,
+            .Depth = BytesPerChannel(info) * CHAR_BIT,
             .Mode = info.IsIndexed ? ColorMode::Indexed
                     : isGray       ? ColorMode::Grayscale
                                    : ColorMode::RGB};
@@ -203,11 +214,11 @@ struct EncodedChannel {
 EncodedChannel EncodeChannel(const TImageData& image, const PsdHeader& header, int channel,
                              Compression compression)
 {
-    const std::size_t offset = OffsetOfChannel(channel, header, image.Info());
+    const int offset = OffsetOfPlane(image.Info(), channel);
     Bytes row(header.RowSize());
     Bytes packed(2 * row.size());
     EncodedChannel encoded{.Counts =
-                               Bytes(compression == Packed ? header.Height * sizeof(std::uint16_t) : 0)};
+                               Bytes(compression == Packed ? header.Height * sizeof(PackedLength) : 0)};
     encoded.Rows.reserve(row.size() * header.Height);
     for (int y = 0; y < header.Height; ++y) {
         CopySamples(header, image.Pixel(0, y) + offset, image.Info().BytesPerPixel, row.data(),
@@ -216,7 +227,7 @@ EncodedChannel EncodeChannel(const TImageData& image, const PsdHeader& header, i
             platform::Append(encoded.Rows, row);
             continue;
         }
-        const auto count = CheckedCast<std::uint16_t>(EncodePackBits(row, packed));
+        const auto count = CheckedCast<PackedLength>(EncodePackBits(row, packed));
         platform::StoreBE(&encoded.Counts[y * sizeof count], count);
         platform::Append(encoded.Rows, ByteView(packed).first(count));
     }
@@ -312,9 +323,9 @@ bool TPSDFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, boo
     if (compression > Packed)
         RaiseImagingError("PSD compression {} is not supported.", compression);
     const std::int64_t rowCount = std::int64_t{header.Height} * header.Channels;
-    const Bytes counts = in.ReadBytes(compression == Packed ? 2 * rowCount : 0);
+    const Bytes counts = in.ReadBytes(compression == Packed ? CheckedProduct<std::int64_t>(rowCount, sizeof(PackedLength)) : 0);
     ExpectSomePixels(in.Remaining(), CheckedProduct<std::int64_t>(rowCount, header.RowSize()),
-                     compression == Packed ? BestPackingRatio : 1);
+                     compression == Packed ? RowPacking : Packing{});
 
     TImageData& image = images.emplace_back();
     if (!NewImage(header.Width, header.Height, format, image))
