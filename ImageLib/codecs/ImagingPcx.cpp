@@ -113,8 +113,7 @@ void CombineBitPlanes(const PcxHeader& header, const std::uint8_t* line, ByteSpa
 void ReadPixels(ByteReader& in, const PcxHeader& header, TImageData& image)
 {
     PixelBuffer lines(header.ScanLineSize() * header.Height);
-    const std::size_t present =
-        header.Encoding == RunLength ? DecodePcxRLE(in, lines) : in.ReadAtMost(lines);
+    const std::size_t present = header.Encoding == RunLength ? DecodePcxRLE(in, lines) : in.ReadAtMost(lines);
     for (int y = 0; y * header.ScanLineSize() < present; ++y) {
         const std::uint8_t* line = &lines[y * header.ScanLineSize()];
         if (header.HasWholeBytes())

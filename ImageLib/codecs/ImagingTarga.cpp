@@ -357,7 +357,8 @@ bool TTargaFileFormat::TestFormat(IOHandle handle) const
     MemoryReader in(bytes);
     const TargaHeader header = ReadHeader(in);
     return (header.ImageType == NoImage || IsOneOf(header.Kind(), {ColorMapped, TrueColor, Grayscale})) &&
-           IsOneOf(header.PixelBits, {1, 8, 15, 16, 24, 32}) && IsOneOf(header.MapEntryBits, {NoEntries, PackedEntries, RgbEntries, ArgbEntries});
+           IsOneOf(header.PixelBits, {1, 8, 15, 16, 24, 32}) &&
+           IsOneOf(header.MapEntryBits, {NoEntries, PackedEntries, RgbEntries, ArgbEntries});
 }
 
 bool TTargaFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bool /*onlyFirst*/)

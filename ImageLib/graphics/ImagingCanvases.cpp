@@ -15,11 +15,13 @@ bool Holds(TRect rect, std::int64_t x, std::int64_t y)
     return x >= rect.Left && x < rect.Right && y >= rect.Top && y < rect.Bottom;
 }
 
-/// One bit for each side of the rectangle beyond which the point lies.
+enum Side : std::uint8_t { LeftSide = 1, RightSide = 2, TopSide = 4, BottomSide = 8 };
+
+/// The sides of the rectangle beyond which the point lies.
 int OutCode(TRect rect, std::int64_t x, std::int64_t y)
 {
-    return (x < rect.Left ? 1 : 0) | (x > rect.Right ? 2 : 0) | (y < rect.Top ? 4 : 0) |
-           (y > rect.Bottom ? 8 : 0);
+    return (x < rect.Left ? LeftSide : 0) | (x > rect.Right ? RightSide : 0) | (y < rect.Top ? TopSide : 0) |
+           (y > rect.Bottom ? BottomSide : 0);
 }
 
 TColorFPRec WeightedSum(const TImageData& image, TRect clip, Point centre,
@@ -73,7 +75,13 @@ void TImagingCanvas::TakeState()
     Require(IsImageValid(image_) && !image_.Info().IsSpecial,
             "a canvas needs an image of an ordinary format");
     formatInfo_ = image_.Info();
-    clipRect_ = boundsAtUpdate_ = image_.Bounds();
+    boundsAtUpdate_ = image_.Bounds();
+    UpdateClipRect();
+}
+
+void TImagingCanvas::UpdateClipRect()
+{
+    clipRect_ = boundsAtUpdate_;
 }
 
 void TImagingCanvas::RequireCurrentState() const
@@ -96,7 +104,7 @@ bool TImagingCanvas::MayDrawAt(std::int64_t x, std::int64_t y) const
 
 void TImagingCanvas::SetClipRect(TRect rect)
 {
-    clipRect_ = boundsAtUpdate_;
+    UpdateClipRect();
     clipRect_ = Clipped({rect.Left, rect.Top}, {rect.Right, rect.Bottom});
 }
 

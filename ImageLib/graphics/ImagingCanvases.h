@@ -33,6 +33,8 @@ public:
     TRect ClipRect() const { return clipRect_; }
     /// What lies outside the image is cut off.
     void SetClipRect(TRect rect);
+    /// Opens it to the whole image.
+    void UpdateClipRect();
 
     // A read may lie anywhere in the image; a write outside the clip rectangle is ignored.
     virtual TColor32 GetCanvasPixel32(int x, int y) const;

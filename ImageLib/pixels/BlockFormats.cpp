@@ -1,6 +1,7 @@
 #include "ImageLib/pixels/BlockFormats.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 namespace imaging {
@@ -63,17 +64,23 @@ struct Endpoints {
     std::uint16_t Second;
 };
 
+constexpr TPixelFormatInfo Fields565 = MakePixelFormatInfo(0, 5, 6, 5);
+
 TColor32Rec From565(std::uint16_t color)
 {
-    const auto widened = [=](int shift, int most) {
-        return static_cast<std::uint8_t>(((color >> shift) & most) * 255 / most);
+    const auto widened = [=](Channel channel) {
+        const unsigned field = (color & Fields565.BitMask[channel]) >> Fields565.Shift[channel];
+        return static_cast<std::uint8_t>(field * UINT8_MAX / Fields565.RecDiv[channel]);
     };
-    return {.B = widened(0, 31), .G = widened(5, 63), .R = widened(11, 31), .A = Opaque};
+    return {widened(Channel::Blue), widened(Channel::Green), widened(Channel::Red), Opaque};
 }
 
 std::uint16_t To565(TColor32Rec color)
 {
-    return static_cast<std::uint16_t>((color.R >> 3) << 11 | (color.G >> 2) << 5 | color.B >> 3);
+    const auto field = [=](Channel channel) {
+        return color[channel] >> (CHAR_BIT - Fields565.BitCount[channel]) << Fields565.Shift[channel];
+    };
+    return static_cast<std::uint16_t>(field(Channel::Blue) | field(Channel::Green) | field(Channel::Red));
 }
 
 std::array<TColor32Rec, 4> ColorTable(Endpoints ends, ColorMode mode)
@@ -154,18 +161,22 @@ void EncodeColors(const Colors& colors, ColorMode mode, std::uint8_t* block)
 constexpr int ValueIndexBits = 3;
 constexpr int ValueIndexShift = 16;
 
-std::array<std::uint8_t, 8> GetInterpolatedAlphas(std::uint8_t first, std::uint8_t second)
+using ValueTable = std::array<std::uint8_t, 1 << ValueIndexBits>;
+
+ValueTable GetInterpolatedAlphas(std::uint8_t first, std::uint8_t second)
 {
     // With the end points in rising order, the last two entries stay the extremes.
-    std::array<std::uint8_t, 8> table{first, second, 0, 0, 0, 0, 0, Opaque};
+    ValueTable table{first, second, 0, 0, 0, 0, 0, Opaque};
     const auto interpolate = [&](int steps) {
         for (int i = 1; i < steps; ++i)
             table[i + 1] = static_cast<std::uint8_t>(((steps - i) * first + i * second + steps / 2) / steps);
     };
+    constexpr int AllSteps = table.size() - 1;
+    constexpr int Extremes = 2;
     if (first > second)
-        interpolate(7);
+        interpolate(AllSteps);
     else
-        interpolate(5);
+        interpolate(AllSteps - Extremes);
     return table;
 }
 
@@ -179,18 +190,27 @@ Values DecodeValues(const std::uint8_t* block)
     return values;
 }
 
-void EncodeValues(const Values& values, std::uint8_t* block)
+/// The largest value first, which selects the table without the extremes.
+std::pair<std::uint8_t, std::uint8_t> GetAlphaEndpoints(const Values& values)
 {
     const auto [smallest, largest] = std::ranges::minmax(values);
-    const auto table = GetInterpolatedAlphas(largest, smallest);
-    const std::uint64_t indices =
-        PackFields(ValueIndexBits, [&](int i) { return NearestIndex(ByteView(table), values[i]); });
-    StoreLE(block, indices << ValueIndexShift);
-    block[0] = largest;
-    block[1] = smallest;
+    return {largest, smallest};
 }
 
-Values ChannelOf(const Colors& colors, Channel channel)
+std::uint64_t GetAlphaMask(const Values& values, const ValueTable& table)
+{
+    return PackFields(ValueIndexBits, [&](int i) { return NearestIndex(ByteView(table), values[i]); });
+}
+
+void EncodeValues(const Values& values, std::uint8_t* block)
+{
+    const auto [first, second] = GetAlphaEndpoints(values);
+    StoreLE(block, GetAlphaMask(values, GetInterpolatedAlphas(first, second)) << ValueIndexShift);
+    block[0] = first;
+    block[1] = second;
+}
+
+Values GetEncoderBlockChannel(const Colors& colors, Channel channel)
 {
     Values values;
     std::ranges::transform(colors, values.begin(), [=](TColor32Rec color) { return color[channel]; });
@@ -212,19 +232,21 @@ void EncodeDXT1(const Colors& colors, std::uint8_t* block)
 }
 
 constexpr int DXT3AlphaBits = 4;
+constexpr int DXT3AlphaStep = Opaque / ((1 << DXT3AlphaBits) - 1);
 
 Colors DecodeDXT3(const std::uint8_t* block)
 {
     Colors colors = DecodeColors(block + PartSize, ColorMode::Four);
     const auto alphas = LoadLE<std::uint64_t>(block);
     for (int i = 0; i < BlockPixels; ++i)
-        colors[i].A = static_cast<std::uint8_t>(FieldOf(alphas, DXT3AlphaBits, i) * 0x11);
+        colors[i].A = static_cast<std::uint8_t>(FieldOf(alphas, DXT3AlphaBits, i) * DXT3AlphaStep);
     return colors;
 }
 
 void EncodeDXT3(const Colors& colors, std::uint8_t* block)
 {
-    StoreLE(block, PackFields(DXT3AlphaBits, [&](int i) { return colors[i].A >> (8 - DXT3AlphaBits); }));
+    StoreLE(block,
+            PackFields(DXT3AlphaBits, [&](int i) { return colors[i].A >> (CHAR_BIT - DXT3AlphaBits); }));
     EncodeColors(colors, ColorMode::Four, block + PartSize);
 }
 
@@ -239,7 +261,7 @@ Colors DecodeDXT5(const std::uint8_t* block)
 
 void EncodeDXT5(const Colors& colors, std::uint8_t* block)
 {
-    EncodeValues(ChannelOf(colors, Channel::Alpha), block);
+    EncodeValues(GetEncoderBlockChannel(colors, Channel::Alpha), block);
     EncodeColors(colors, ColorMode::Four, block + PartSize);
 }
 
@@ -285,8 +307,8 @@ Colors DecodeATI2N(const std::uint8_t* block)
 
 void EncodeATI2N(const Colors& colors, std::uint8_t* block)
 {
-    EncodeValues(ChannelOf(colors, Channel::Red), block);
-    EncodeValues(ChannelOf(colors, Channel::Green), block + PartSize);
+    EncodeValues(GetEncoderBlockChannel(colors, Channel::Red), block);
+    EncodeValues(GetEncoderBlockChannel(colors, Channel::Green), block + PartSize);
 }
 
 // Whole images.
@@ -328,16 +350,22 @@ void Unpack(const TImageData& blocks, std::uint8_t* pixels)
     });
 }
 
+template <class Block>
+Block GetEncoderBlock(const std::uint8_t* pixels, const TImageData& blocks, Region region)
+{
+    constexpr std::size_t PixelSize = sizeof(Block) / BlockPixels;
+    Block block;
+    for (int row = 0; row < BlockSide; ++row)
+        std::memcpy(&block[row * BlockSide], pixels + PixelNumber(blocks, region, row) * PixelSize,
+                    BlockSide * PixelSize);
+    return block;
+}
+
 template <class Block, auto Encode>
 void Pack(const std::uint8_t* pixels, TImageData& blocks)
 {
-    constexpr std::size_t PixelSize = sizeof(Block) / BlockPixels;
     ForEachBlock(blocks, [&](std::size_t offset, Region region) {
-        Block block;
-        for (int row = 0; row < BlockSide; ++row)
-            std::memcpy(&block[row * BlockSide], pixels + PixelNumber(blocks, region, row) * PixelSize,
-                        BlockSide * PixelSize);
-        Encode(block, blocks.Bits.data() + offset);
+        Encode(GetEncoderBlock<Block>(pixels, blocks, region), blocks.Bits.data() + offset);
     });
 }
 

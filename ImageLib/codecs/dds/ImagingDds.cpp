@@ -23,7 +23,8 @@ void ExpectTopLevel(const ByteReader& in, const Surface& surface)
 {
     // More slices than bytes is a false header, however small the slices.
     in.Expect(surface.Layout.Depth);
-    ExpectSomePixels(in.Remaining(), std::int64_t{surface.DataSize(surface.Layout.Top)} * surface.Layout.Depth);
+    ExpectSomePixels(in.Remaining(),
+                     std::int64_t{surface.DataSize(surface.Layout.Top)} * surface.Layout.Depth);
 }
 
 /// Many writers pad nothing, whatever their header says. The length of the file gives them away.

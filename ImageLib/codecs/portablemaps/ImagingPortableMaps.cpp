@@ -147,7 +147,9 @@ void WritePlainRow(MapTextWriter& text, const TPortableMapInfo& info, ByteView r
     for (std::size_t at = 0; at < row.size();) {
         text.BreakLongLine();
         for (int channel = 0; channel < info.Depth; ++channel, at += info.BitCount / CHAR_BIT)
-            text.WriteMapText(std::to_string(info.HasWideSamples() ? platform::Load<std::uint16_t>(&row[at]) : row[at]), ' ');
+            text.WriteMapText(
+                std::to_string(info.HasWideSamples() ? platform::Load<std::uint16_t>(&row[at]) : row[at]),
+                ' ');
     }
     text.Flush();
 }
@@ -168,7 +170,8 @@ void SaveMapData(ByteWriter& out, const TPortableMapInfo& info, const TImageData
 
 bool NeedsWideSamples(const TImageFormatInfo& info)
 {
-    return info.IsFloatingPoint || info.BytesPerPixel > (info.HasGrayChannel ? info.ChannelCount : InfoOf(A8R8G8B8).BytesPerPixel);
+    return info.IsFloatingPoint ||
+           info.BytesPerPixel > (info.HasGrayChannel ? info.ChannelCount : InfoOf(A8R8G8B8).BytesPerPixel);
 }
 
 } // namespace

@@ -200,8 +200,8 @@ void WriteMapHeader(MapTextWriter& text, const TPortableMapInfo& info)
     constexpr int LittleEndianScale = -1;
     text.WriteMapText(fmt::format("P{}", info.FormatId));
     if (info.HasPAMHeader()) {
-        text.WriteMapText(fmt::format("WIDTH {}\nHEIGHT {}\nDEPTH {}\nMAXVAL {}\nTUPLTYPE {}\nENDHDR", info.Width,
-                                      info.Height, info.Depth, info.MaxVal,
+        text.WriteMapText(fmt::format("WIDTH {}\nHEIGHT {}\nDEPTH {}\nMAXVAL {}\nTUPLTYPE {}\nENDHDR",
+                                      info.Width, info.Height, info.Depth, info.MaxVal,
                                       TupleKinds[static_cast<int>(info.TupleType)].Name));
     } else {
         for (const int field : {info.Width, info.Height, info.IsFloat() ? LittleEndianScale : info.MaxVal})

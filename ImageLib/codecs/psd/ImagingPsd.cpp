@@ -1,7 +1,7 @@
 #include "ImageLib/codecs/psd/ImagingPsd.h"
 
-#include "ImageLib/codecs/psd/PackBits.h"
 #include "ImageLib/codecs/ShortInput.h"
+#include "ImageLib/codecs/psd/PackBits.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
 #include "ImageLib/core/Imaging.h"
@@ -88,7 +88,8 @@ TImageFormat PixelFormatOf(const PsdHeader& header)
     case ColorMode::Indexed:
         return header.Channels > 0 && header.SampleSize() == 1 ? Index8 : Unknown;
     case ColorMode::CMYK:
-        return header.Channels > RgbChannels && header.SampleSize() < sizeof(float) ? withColors(RgbChannels) : Unknown;
+        return header.Channels > RgbChannels && header.SampleSize() < sizeof(float) ? withColors(RgbChannels)
+                                                                                    : Unknown;
     case ColorMode::RGB:
     case ColorMode::Multichannel:
     case ColorMode::Lab:
@@ -109,9 +110,9 @@ void CopySwapped(const std::uint8_t* from, std::size_t fromStep, std::uint8_t* t
 void CopySamples(const PsdHeader& header, const std::uint8_t* from, std::size_t fromStep, std::uint8_t* to,
                  std::size_t toStep, std::size_t count)
 {
-    const auto copy = header.SampleSize() == 1 ? CopySwapped<std::uint8_t>
+    const auto copy = header.SampleSize() == 1   ? CopySwapped<std::uint8_t>
                       : header.SampleSize() == 2 ? CopySwapped<std::uint16_t>
-                                           : CopySwapped<std::uint32_t>;
+                                                 : CopySwapped<std::uint32_t>;
     copy(from, fromStep, to, toStep, count);
 }
 
@@ -217,8 +218,7 @@ EncodedChannel EncodeChannel(const TImageData& image, const PsdHeader& header, i
     const int offset = OffsetOfPlane(image.Info(), channel);
     Bytes row(header.RowSize());
     Bytes packed(2 * row.size());
-    EncodedChannel encoded{.Counts =
-                               Bytes(compression == Packed ? header.Height * sizeof(PackedLength) : 0)};
+    EncodedChannel encoded{.Counts = Bytes(compression == Packed ? header.Height * sizeof(PackedLength) : 0)};
     encoded.Rows.reserve(row.size() * header.Height);
     for (int y = 0; y < header.Height; ++y) {
         CopySamples(header, image.Pixel(0, y) + offset, image.Info().BytesPerPixel, row.data(),
@@ -323,7 +323,8 @@ bool TPSDFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, boo
     if (compression > Packed)
         RaiseImagingError("PSD compression {} is not supported.", compression);
     const std::int64_t rowCount = std::int64_t{header.Height} * header.Channels;
-    const Bytes counts = in.ReadBytes(compression == Packed ? CheckedProduct<std::int64_t>(rowCount, sizeof(PackedLength)) : 0);
+    const Bytes counts = in.ReadBytes(
+        compression == Packed ? CheckedProduct<std::int64_t>(rowCount, sizeof(PackedLength)) : 0);
     ExpectSomePixels(in.Remaining(), CheckedProduct<std::int64_t>(rowCount, header.RowSize()),
                      compression == Packed ? RowPacking : Packing{});
 

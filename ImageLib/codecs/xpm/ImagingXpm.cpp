@@ -86,7 +86,8 @@ std::string FirstColorOf(std::string_view contexts)
     while (true) {
         const bool isSymbol = token == SymbolContext;
         std::string value(ReadXpmToken(contexts));
-        for (token = ReadXpmToken(contexts); !token.empty() && !IsContext(token); token = ReadXpmToken(contexts)) {
+        for (token = ReadXpmToken(contexts); !token.empty() && !IsContext(token);
+             token = ReadXpmToken(contexts)) {
             if (!value.starts_with('#'))
                 value += token;
         }

@@ -148,9 +148,9 @@ TColor32 HexColor(std::string_view digits)
     constexpr int Hexadecimal = 16;
     constexpr std::size_t ShortForm = 3;
     // In the short form each digit stands for a whole channel.
-    const std::string whole = digits.size() == ShortForm
-                                  ? std::string{digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]}
-                                  : std::string(digits);
+    const std::string whole = digits.size() == ShortForm ? std::string{digits[0], digits[0], digits[1],
+                                                                       digits[1], digits[2], digits[2]}
+                                                         : std::string(digits);
     const auto color = platform::ParseInteger<TColor32>(whole, Hexadecimal);
     if (!color || whole.size() > 2 * sizeof(TColor32))
         RaiseImagingError("An XPM colour is not a hexadecimal number of 32 bits.");
