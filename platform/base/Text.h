@@ -27,7 +27,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator);
 
 /// Gives nothing unless the whole text is one number that the type can hold.
 template <class Integer>
-std::optional<Integer> ParseInteger(std::string_view text, int base = 10)
+std::optional<Integer> ParseDigits(std::string_view text, int base = 10)
 {
     Integer number{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);

@@ -121,7 +121,7 @@ std::string_view MapTextReader::ReadMapToken()
 
 int MapTextReader::ReadNumber()
 {
-    const std::optional<int> number = platform::ParseInteger<int>(ReadMapToken());
+    const std::optional<int> number = platform::ParseDigits<int>(ReadMapToken());
     if (!number)
         RaiseImagingError("A number of the portable map is missing or not valid.");
     return *number;

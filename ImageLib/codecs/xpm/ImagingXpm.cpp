@@ -67,7 +67,7 @@ std::optional<XpmHeader> ReadXpmHeader(std::string_view line)
 {
     XpmHeader header{};
     for (int* field : {&header.Width, &header.Height, &header.ColorCount, &header.KeyLength}) {
-        *field = platform::ParseInteger<int>(ReadXpmToken(line)).value_or(0);
+        *field = platform::ParseDigits<int>(ReadXpmToken(line)).value_or(0);
         if (*field < 1)
             return std::nullopt;
     }

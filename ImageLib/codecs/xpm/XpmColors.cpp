@@ -17,7 +17,8 @@ struct NamedColor {
 };
 
 /// The names that X displays know, and a few more. Gray, green, maroon and purple are those of the
-/// sixteen basic colours instead. A name that ends in 1 is the brightest of four shades.
+/// sixteen basic colours instead. A name that ends in 1 is the brightest of four shades, of
+/// which the others are listed only where they do not follow from it.
 // clang-format off
 constexpr NamedColor NamedColors[] = {
     {"aliceblue", 0xF0F8FF},            {"antiquewhite", 0xFAEBD7},         {"antiquewhite1", 0xFFEFDB},
@@ -49,7 +50,8 @@ constexpr NamedColor NamedColors[] = {
     {"gold1", 0xFFD700},                {"goldenrod", 0xDAA520},            {"goldenrod1", 0xFFC125},
     {"gray", 0xC0C0C0},                 {"green", 0x008000},                {"green1", 0x00FF00},
     {"greenyellow", 0xADFF2F},          {"honeydew", 0xF0FFF0},             {"honeydew1", 0xF0FFF0},
-    {"hotpink", 0xFF69B4},              {"hotpink1", 0xFF6EB4},             {"indianred", 0xCD5C5C},
+    {"hotpink", 0xFF69B4},              {"hotpink1", 0xFF6EB4},             {"hotpink2", 0xEE6AA7},
+    {"hotpink3", 0xCD6090},             {"hotpink4", 0x8B3A62},             {"indianred", 0xCD5C5C},
     {"indianred1", 0xFF6A6A},           {"indigo", 0x4B0082},               {"ivory", 0xFFFFF0},
     {"ivory1", 0xFFFFF0},               {"khaki", 0xF0E68C},                {"khaki1", 0xFFF68F},
     {"lavender", 0xE6E6FA},             {"lavenderblush", 0xFFF0F5},        {"lavenderblush1", 0xFFF0F5},
@@ -138,8 +140,10 @@ TColor32 GetNamedColor(std::string_view text)
         name.replace(at, OtherSpelling.size(), "gray");
 
     const std::string family = name.substr(0, name.find_first_of("0123456789"));
-    const auto number = platform::ParseInteger<int>(name.substr(family.size()));
-    const std::optional<TColor32> color = number ? NumberedColor(family, *number) : ListedColor(name);
+    const auto number = platform::ParseDigits<int>(name.substr(family.size()));
+    std::optional<TColor32> color = ListedColor(name);
+    if (!color && number)
+        color = NumberedColor(family, *number);
     return color ? MadeOpaque(*color) : Transparent;
 }
 
@@ -151,7 +155,7 @@ TColor32 HexColor(std::string_view digits)
     const std::string whole = digits.size() == ShortForm ? std::string{digits[0], digits[0], digits[1],
                                                                        digits[1], digits[2], digits[2]}
                                                          : std::string(digits);
-    const auto color = platform::ParseInteger<TColor32>(whole, Hexadecimal);
+    const auto color = platform::ParseDigits<TColor32>(whole, Hexadecimal);
     if (!color || whole.size() > 2 * sizeof(TColor32))
         RaiseImagingError("An XPM colour is not a hexadecimal number of 32 bits.");
     return MadeOpaque(*color);
