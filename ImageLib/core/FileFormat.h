@@ -74,6 +74,9 @@ public:
     /// Whether the content at the handle's position looks like this format. The position stays.
     virtual bool TestFormat(IOHandle handle) const;
 
+    /// Brings the codec's options into range before a save.
+    virtual void ValidateOptions() {}
+
     // These four answer false for what the codec cannot take, and throw an EImagingError for any
     // other failure, after which a stream stands where it stood before.
 
@@ -98,9 +101,6 @@ protected:
 
     /// Converts a private copy, whose format `info` describes, to one of the supported formats.
     virtual void ConvertToSupported(TImageData& image, const TImageFormatInfo& info) const;
-
-    /// Brings the codec's options into range before a save.
-    virtual void ValidateOptions() {}
 
     /// For OptionLoadFormat and OptionSaveFormat.
     static std::optional<TImageFormat> FormatAskedForBy(OptionId option);

@@ -1,15 +1,80 @@
 #include "app/logic/ImageFiles.h"
 
 #include "ImageLib/core/FormatRegistry.h"
+#include "ImageLib/core/Imaging.h"
+#include "ImageLib/graphics/ImagingComponents.h"
+#include "ImageLib/graphics/u_format_ico.h"
+#include "app/logic/Paths.h"
+#include "platform/base/FileReplacement.h"
 
 namespace fs = std::filesystem;
 
 namespace app {
+namespace {
 
 using namespace imaging;
+using platform::IconSideOf;
+
+/// The deepest entry, and among those the largest. The list's own sorting would put one of 256
+/// pixels last, since it goes by the stored bytes.
+const TIconCursorImage& BestEntryOf(const TIconCursorList& list)
+{
+    const auto rank = [&](int index) {
+        const TIconEntryInfo info = list.GetItem(index).GetEntryInfo();
+        return std::pair(info.BitDepth, IconSideOf(info.Width) + IconSideOf(info.Height));
+    };
+    int best = 0;
+    for (int i = 1; i < list.Count(); ++i)
+        if (rank(i) > rank(best))
+            best = i;
+    return list.GetItem(best);
+}
+
+bool LoadIcon(const fs::path& path, TImageData& image)
+{
+    FreeImage(image);
+    TIconCursorList list;
+    list.LoadFromFile(path);
+    const TIconCursorImage& entry = BestEntryOf(list);
+    const TIconEntryInfo info = entry.GetEntryInfo();
+    platform::Bitmap canvas(IconSideOf(info.Width), IconSideOf(info.Height), platform::TPixelFormat::pf32bit);
+    entry.Draw(canvas, 0, 0);
+    BitmapToImageData(canvas, image);
+    return true;
+}
+
+bool EncodeIcon(const TImageData& image, platform::Stream& output)
+{
+    if (!IsImageValid(image) || std::max(image.Width, image.Height) > platform::LargestIconSide)
+        return false;
+    platform::Bitmap bitmap;
+    ImageDataToBitmap(ConvertedImage(image, TImageFormat::A8R8G8B8), bitmap);
+    platform::Icon::Masked(bitmap, bitmap.TransparentColor()).SaveToStream(output);
+    return true;
+}
+
+bool SaveIcon(const fs::path& path, const TImageData& image)
+{
+    platform::MemoryStream content;
+    if (!EncodeIcon(image, content))
+        return false;
+    platform::ReplaceFile(path, content.Data());
+    return true;
+}
+
+} // namespace
+
+bool IsIconFile(const fs::path& path)
+{
+    const QString type = TypeOf(path);
+    return type == "ICO" || type == "CUR";
+}
 
 bool LoadImageFile(const fs::path& path, TImageData& image)
 {
+    if (IsIconFile(path))
+        return LoadIcon(path, image);
+
     // Told in advance, a codec can decode straight into the format and spare the conversion.
     const ScopedOptions options;
     SetOption(OptionLoadFormat, static_cast<OptionValue>(TImageFormat::A8R8G8B8));
@@ -19,12 +84,16 @@ bool LoadImageFile(const fs::path& path, TImageData& image)
 bool SaveImageFile(const fs::path& path, const TImageData& image)
 {
     Require(!path.empty(), "the file name must not be empty");
+    if (IsIconFile(path))
+        return SaveIcon(path, image);
     TImageFileFormat* format = FindFormatByFileName(path);
     return format && format->SaveToFile(path, {&image, 1}, true);
 }
 
 bool EncodeImageFile(const fs::path& path, const TImageData& image, platform::Stream& output)
 {
+    if (IsIconFile(path))
+        return EncodeIcon(image, output);
     TImageFileFormat* format = FindFormatByFileName(path);
     return format && format->SaveToStream(output, {&image, 1}, true);
 }

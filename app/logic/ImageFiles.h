@@ -8,12 +8,17 @@
 
 namespace app {
 
+/// Icons and cursors are known by their extension alone.
+bool IsIconFile(const std::filesystem::path& path);
+
 /// Loads the first image of a file, with the codec that its content asks for. Answers false when
-/// there is none or the codec declines; any other failure throws.
+/// there is none or the codec declines; any other failure throws. Of an icon file it loads the
+/// deepest and largest entry.
 bool LoadImageFile(const std::filesystem::path& path, imaging::TImageData& image);
 
 /// Saves in the format that the name asks for. Answers false when that format is unknown or cannot
-/// be written. Unless it answers true, a file of that name stays as it was.
+/// be written, as for an icon above 256 pixels a side. Unless it answers true, a file of that name
+/// stays as it was.
 bool SaveImageFile(const std::filesystem::path& path, const imaging::TImageData& image);
 
 /// Writes to `output` what SaveImageFile would write to the file, and touches no file.

@@ -28,11 +28,10 @@ std::optional<FileRow> ImageRowOf(const fs::path& file)
     }
 
     // An icon file holds several images, of which we take only one.
-    const QString type = TypeOf(file);
-    const std::int64_t bytes = type == "ICO" || type == "CUR" ? image.Size() : GetFileSize64(file);
+    const std::int64_t bytes = IsIconFile(file) ? image.Size() : GetFileSize64(file);
     return FileRow{file,
                    {{ToQString(BaseNameOf(file))},
-                    {type},
+                    {TypeOf(file)},
                     NumberCell(image.Width),
                     NumberCell(image.Height),
                     KilobytesCell(bytes),

@@ -1,0 +1,138 @@
+#include "app/logic/ImageFiles.h"
+
+#include "ImageLib/core/FormatRegistry.h"
+#include "ImageLib/graphics/u_format_ico.h"
+#include "platform/base/FileStream.h"
+#include "platform/base/Text.h"
+#include "tests/support/Files.h"
+#include "tests/support/Images.h"
+#include "tests/support/Tools.h"
+
+#include <gmock/gmock.h>
+
+namespace app {
+namespace {
+
+using namespace imaging;
+using namespace support;
+using testing::ElementsAre;
+namespace fs = std::filesystem;
+
+TImageData Loaded(const fs::path& file)
+{
+    TImageData image;
+    EXPECT_TRUE(LoadImageFile(file, image));
+    EXPECT_EQ(image.Format, TImageFormat::A8R8G8B8);
+    return image;
+}
+
+/// Black and white, so that every depth can hold it, with black holes.
+TImageData Stencil(int width, int height)
+{
+    constexpr std::array<TColor32, 3> Colors{0xFFFFFFFF, 0xFF000000, 0};
+    TImageData image = ImageOfBytes(width, height, TImageFormat::A8R8G8B8, {});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            SetPixel32(image, x, y, Colors[(x / 2 + y * y) % Colors.size()]);
+    return image;
+}
+
+class ImageFiles : public testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(ImageFiles, EveryOutputExtensionIsWrittenInItsFormat)
+{
+    const TImageData image =
+        ConvertedImage(GradientImage(32, 24, TImageFormat::Gray8), TImageFormat::A8R8G8B8);
+    // Each format's own extension, and its others.
+    for (const char* family :
+         {"jpg jpeg jfif jpe jif", "png", "gif", "bmp dib", "ico cur", "psd pdd", "tif tiff", "mng", "jng",
+          "pgm", "ppm", "pam", "pfm", "jp2 j2k j2c jpx jpc", "dds", "tga"}) {
+        const auto extensions = platform::Split(family, ' ');
+        for (const std::string_view extension : extensions) {
+            SCOPED_TRACE(extension);
+            const fs::path file = folder / fmt::format("out.{}", extension);
+            ASSERT_TRUE(SaveImageFile(file, image));
+            EXPECT_EQ(IsIconFile(file) ? "ico" : DetectFileFormat(file), extensions.front());
+            EXPECT_TRUE(SamePixels(Loaded(file), image, 12));
+
+            platform::MemoryStream encoded;
+            ASSERT_TRUE(EncodeImageFile(file, image, encoded));
+            EXPECT_EQ(encoded.Data(), platform::ReadFile(file));
+        }
+    }
+    EXPECT_EQ(folder.Files().size(), 28u);
+}
+
+TEST_F(ImageFiles, ContentChoosesTheCodecButTheNameMakesAnIcon)
+{
+    const Bytes jpeg = Encode("jpg", GradientImage(8, 8));
+    TImageData image = Loaded(WriteFile(folder / "x.png", jpeg));
+    EXPECT_FALSE(SaveImageFile(folder / "x.xyz", image));
+    EXPECT_FALSE(LoadImageFile(WriteFile(folder / "text.jpg", "no image"), image));
+    EXPECT_TRUE(IsImageValid(image));
+    EXPECT_THROW(LoadImageFile(WriteFile(folder / "x.ico", jpeg), image), EIconException);
+    EXPECT_FALSE(IsImageValid(image));
+    EXPECT_THAT(folder.Files(), ElementsAre("text.jpg", "x.ico", "x.png"));
+}
+
+TEST_F(ImageFiles, OtherProgramsReadOurIcons)
+{
+    for (const TImageData& image : {NoiseImage(33, 7), NoiseImage(256, 256), GradientImage(1, 1)}) {
+        ASSERT_TRUE(SaveImageFile(folder / "out.ico", image));
+        RunTool({"icotool", "-x", "-o", folder / "out.png", folder / "out.ico"});
+        EXPECT_TRUE(SamePixels(LoadWithCodec(folder / "out.png"), image));
+        EXPECT_TRUE(SamePixels(ReadWithMagick(folder / "out.ico"), image));
+        EXPECT_TRUE(SamePixels(Loaded(folder / "out.ico"), image));
+    }
+}
+
+TEST_F(ImageFiles, ReadsTheIconsOfOtherProgramsAtEveryDepth)
+{
+    const TImageData stencil = Stencil(37, 9);
+    const fs::path file = folder / "icotool.ICO";
+    SaveWithCodec(folder / "stencil.png", stencil);
+    for (const int bits : {1, 4, 8, 24, 32}) {
+        RunTool({"icotool", "-c", "-b", std::to_string(bits), "-o", file, folder / "stencil.png"});
+        EXPECT_EQ(platform::ReadFile(file).at(36), bits);
+        EXPECT_TRUE(SamePixels(Loaded(file), stencil)) << bits;
+    }
+    for (const char* colors : {"2", "16", "200", "1000"}) {
+        WriteWithMagick(folder / "magick.ico", GradientImage(37, 20), {"-alpha", "off", "-colors", colors});
+        EXPECT_TRUE(SamePixels(Loaded(folder / "magick.ico"), ReadWithMagick(folder / "magick.ico")))
+            << colors;
+    }
+    WriteWithMagick(folder / "magick.ico", NoiseImage(20, 37));
+    EXPECT_TRUE(SamePixels(Loaded(folder / "magick.ico"), NoiseImage(20, 37)));
+}
+
+TEST_F(ImageFiles, LoadsTheDeepestEntryAndOfThoseTheLargest)
+{
+    TIconCursorList list;
+    list.Add(TIconDepth::icd32Bit, 16, 16);
+    list.Add(TIconDepth::icd32Bit, 32, 32);
+    list.Add(TIconDepth::icd8Bit, 48, 48);
+    list.SaveToFile(folder / "x.cur");
+    EXPECT_EQ(Loaded(folder / "x.cur").Width, 32);
+    list.Add(TIconDepth::icd32Bit, 256, 256);
+    list.SaveToFile(folder / "x.cur");
+    EXPECT_EQ(Loaded(folder / "x.cur").Width, 256);
+}
+
+TEST_F(ImageFiles, AnIconThatCannotBeSavedLeavesTheOldFile)
+{
+    const fs::path file = WriteFile(folder / "x.ico", "old");
+    for (const TImageData& image : {NoiseImage(257, 1), NoiseImage(1, 257), TImageData()})
+        EXPECT_FALSE(SaveImageFile(file, image));
+    {
+        const FileSizeLimit limit(100);
+        EXPECT_THROW(SaveImageFile(file, NoiseImage(16, 16)), fs::filesystem_error);
+    }
+    EXPECT_EQ(ReadText(file), "old");
+    EXPECT_THAT(folder.Files(), ElementsAre("x.ico"));
+}
+
+} // namespace
+} // namespace app
