@@ -24,19 +24,29 @@ void KonvertierWerteSetzen(std::string_view method, ResizeFilter& filter)
 }
 
 /// Sets the options of the codecs.
-void AusgabeWerteSetzen(const RunSettings& settings)
+void AusgabeWerteSetzen(const RunSettings& settings, int quality)
 {
     for (const OptionId id : {OptionJpegQuality, OptionJngQuality, OptionMngQuality, OptionJpeg2000Quality})
-        SetOption(id, ParseInteger(settings.Quality).value());
+        SetOption(id, quality);
     SetOption(OptionPsdSaveAsLayer, settings.PsdAsLayer);
     for (const OptionId id : {OptionJpegProgressive, OptionJngProgressive, OptionMngProgressive})
         SetOption(id, settings.Progressive);
 }
 
-bool HasItsNumbers(const RunSettings& settings)
+/// What the run needs of the texts that must be numbers.
+struct Numbers {
+    int Quality;
+    double Kilobytes;
+};
+
+std::optional<Numbers> NumbersOf(const RunSettings& settings)
 {
-    return IsInteger(settings.Quality) &&
-           (settings.Size.Mode != SizeMode::FileSize || IsFloat(settings.Size.FileSize));
+    const auto quality = ParseInteger(settings.Quality);
+    const auto kilobytes =
+        settings.Size.Mode == SizeMode::FileSize ? ParseFloat(settings.Size.FileSize) : 0.0;
+    if (!quality || !kilobytes)
+        return std::nullopt;
+    return Numbers{*quality, *kilobytes};
 }
 
 template <class Work>
@@ -53,15 +63,17 @@ bool Succeeds(Work work)
 /// One run. The user's answers "for all" last as long as it does.
 class Run {
 public:
-    Run(std::vector<fs::path> sources, RunSettings settings, RunDialogs& dialogs, RunMemory& memory)
-        : sources_(std::move(sources)), settings_(std::move(settings)), dialogs_(dialogs), memory_(memory)
+    Run(std::vector<fs::path> sources, RunSettings settings, Numbers numbers, RunDialogs& dialogs,
+        RunMemory& memory)
+        : sources_(std::move(sources)), settings_(std::move(settings)), numbers_(numbers), dialogs_(dialogs),
+          memory_(memory)
     {
     }
 
     void ConvertAll()
     {
         KonvertierWerteSetzen(settings_.Method, memory_.Skalierfilter);
-        AusgabeWerteSetzen(settings_);
+        AusgabeWerteSetzen(settings_, numbers_.Quality);
         for (std::size_t number = 1; number <= sources_.size(); ++number) {
             ConvertOrReport(sources_[number - 1], number);
             if (overwriteAnswer_ == OverwriteAnswer::Cancel || !dialogs_.ShowFilesDone(number))
@@ -101,9 +113,10 @@ private:
         if (settings_.Size.Mode != SizeMode::FileSize)
             return ChooseTarget(settings_.Size, photo.Size(), memory_.Target);
 
-        const PixelSize size = SizeForFileSize(
-            ParseFloat(settings_.Size.FileSize).value(), photo.Size(), GetFileSize64(source),
-            [&](PixelSize trial) { return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter); });
+        const PixelSize size =
+            SizeForFileSize(numbers_.Kilobytes, photo.Size(), GetFileSize64(source), [&](PixelSize trial) {
+                return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter);
+            });
         memory_.Target = {size.Width, size.Height, true};
     }
 
@@ -133,6 +146,7 @@ private:
 
     const std::vector<fs::path> sources_;
     const RunSettings settings_;
+    const Numbers numbers_;
     RunDialogs& dialogs_;
     RunMemory& memory_;
     PixelMemoryReuse reuse_;
@@ -150,11 +164,12 @@ void RunBatch(std::vector<fs::path> sources, RunSettings settings, RunDialogs& d
         dialogs.ShowMessage(fault->Kind, fault->Text);
         return;
     }
-    if (!HasItsNumbers(settings))
+    const std::optional<Numbers> numbers = NumbersOf(settings);
+    if (!numbers)
         return dialogs.ShowNumbersOnly();
 
     const std::size_t count = sources.size();
-    Run run(std::move(sources), std::move(settings), dialogs, memory);
+    Run run(std::move(sources), std::move(settings), *numbers, dialogs, memory);
     dialogs.WithRunProgress(count, [&] { run.ConvertAll(); });
 }
 

@@ -18,9 +18,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
         text.remove_prefix(1);
 
     std::int32_t value = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end)
+    const auto [stop, error] = std::from_chars(text.begin(), text.end(), value);
+    if (error != std::errc() || stop != text.end())
         return std::nullopt;
     return value;
 }

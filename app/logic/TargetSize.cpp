@@ -46,9 +46,11 @@ PixelSize WithAreaScaled(PixelSize size, double ratio)
 std::optional<Ratio> ParsePair(std::string_view text, std::string_view separator)
 {
     const std::vector<std::string> parts = Explode(separator, text);
-    if (parts.size() != 2 || !IsInteger(parts[0]) || !IsInteger(parts[1]))
+    const auto first = ParseInteger(parts.front());
+    const auto second = ParseInteger(parts.back());
+    if (parts.size() != 2 || !first || !second)
         return std::nullopt;
-    return Ratio{*ParseInteger(parts[0]), *ParseInteger(parts[1])};
+    return Ratio{*first, *second};
 }
 
 Ratio ParseFactor(std::string_view text)

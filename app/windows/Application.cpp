@@ -16,9 +16,11 @@ constexpr auto Look = R"(
                 margin-top: 1.6em; padding: 2px; font-weight: bold; }
     QGroupBox::title { subcontrol-origin: margin; left: 2px; top: 3px; }
     QPushButton { padding: 5px 12px; min-width: 56px; }
-    #qulist::item { padding: 2px 3px; }
+    #qulist::item { padding: 2px 4px; }
+    #qulist QHeaderView::section { padding: 3px 4px; }
     QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
     QMessageBox { messagebox-information-icon: url(:/information.png);
+                  messagebox-warning-icon: url(:/warning.png);
                   messagebox-critical-icon: url(:/warning.png); }
 )";
 

@@ -44,9 +44,13 @@ void FileList::Define(std::span<const FileColumn> columns, const Text& copyCapti
     std::ranges::transform(columns, std::back_inserter(kinds), &FileColumn::Kind);
     table_ = std::make_unique<FileTable>(std::move(kinds));
     setModel(table_.get());
+    connect(table_.get(), &FileTable::rowsInserted, this, &FileList::MakeRoomForNumbers);
 
-    for (int column = 0; column < std::ssize(columns); ++column)
-        setColumnWidth(column, WidenedForFont(columns[column].Width, *this));
+    for (int column = 0; column < std::ssize(columns); ++column) {
+        // The last one stretches over what is left.
+        const int width = columns[column].Width;
+        setColumnWidth(column, column + 1 < std::ssize(columns) ? WidenedForFont(width, *this) : width);
+    }
     header()->setSortIndicator(table_->SortColumn(), table_->SortOrder());
 
     AddMenuItem("pop1", {"Übergeordneten Ordner öffnen", "Open corresponding Folder"},
@@ -133,6 +137,15 @@ void FileList::CopySelected() const
     const std::vector<fs::path> selected = SelectedPaths();
     if (selected.size() > 1 || (selected.size() == 1 && FileExists(selected.front())))
         platform::CopyFilesToClipboard(selected);
+}
+
+/// A name with its middle left out is still of use; a number is not.
+void FileList::MakeRoomForNumbers()
+{
+    for (int column = 0; column < std::ssize(columns_); ++column) {
+        if (columns_[column].Kind == ColumnKind::Number)
+            setColumnWidth(column, std::max(columnWidth(column), sizeHintForColumn(column)));
+    }
 }
 
 void FileList::SortBy(int column)

@@ -51,6 +51,7 @@ private:
     void AddMenuItem(const QString& name, const Text& caption, std::function<void()> action);
     void WithSelectedFile(void (*action)(QWidget*, const std::filesystem::path&));
     void CopySelected() const;
+    void MakeRoomForNumbers();
     void SortBy(int column);
 
     std::span<const FileColumn> columns_;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QWindow>
 
 namespace app {
 
@@ -23,6 +24,20 @@ void KeepCenteredOnOwner(QWidget& window)
             window.move(owner.x() + (owner.width() - window.width()) / 2,
                         owner.y() + (owner.height() - window.height()) / 2);
         }
+        return false;
+    });
+}
+
+void KeepOnTop(QWidget& window)
+{
+    window.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Otherwise it could hide the dialog, and the program would seem to hang.
+    Intercept(window, [&window](const QEvent& event) {
+        const bool isBlocked = event.type() == QEvent::WindowBlocked;
+        // Not through the widget, which would hide itself.
+        if (QWindow* shown = window.windowHandle();
+            shown && (isBlocked || event.type() == QEvent::WindowUnblocked))
+            shown->setFlag(Qt::WindowStaysOnTopHint, !isBlocked);
         return false;
     });
 }

@@ -30,9 +30,10 @@ constexpr Text AboutAnswers{
 } // namespace
 
 ReportWindow::ReportWindow(QWidget& mainWindow, Language language, QSize leastSize)
-    : QDialog(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), Form(*this, language)
+    : QDialog(&mainWindow, Qt::Tool), Form(*this, language)
 {
     SetTitle({"Fehler oder Verbesserung melden", "Report Bug or Improvement"});
+    KeepOnTop(*this);
 
     auto* greeting = Add<QLabel>("Label1", {"Sehr geehrter Anwender,", "Dear User,"});
     auto* invitation = Add<QLabel>("Label2", Invitation);

@@ -64,10 +64,11 @@ std::optional<platform::KeyStore> ReadableKeys()
 } // namespace
 
 Teinstshortcuts::Teinstshortcuts(QWidget& mainWindow, Language language)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint), Form(*this, language)
+    : QDialog(&mainWindow), Form(*this, language)
 {
     setObjectName("einstshortcuts");
     SetTitle({"Verknüpfungen", "Shortcuts"});
+    KeepOnTop(*this);
     for (QLabel* label : {ver_konfig, ver_sendenan, ver_ordner, ver_alledateien, Label9})
         Emphasize(*label);
 

@@ -23,9 +23,10 @@ constexpr Text NextButtonName{"btide2", "btien2"};
 } // namespace
 
 HelpWindow::HelpWindow(QWidget& mainWindow, Language language, QSize leastSize)
-    : QDialog(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint), Form(*this, language)
+    : QDialog(&mainWindow, Qt::Tool), Form(*this, language)
 {
     SetTitle({"Skalora"});
+    KeepOnTop(*this);
 
     auto* picture = Add<QLabel>("Image2");
     picture->setPixmap(windowIcon().pixmap(PictureSize));

@@ -24,11 +24,11 @@ constexpr Keyword MethodKeywords[] = {{.Spelling = Bicubic, .FirstOnly = true},
 
 } // namespace
 
-Toptionen::Toptionen(QWidget& mainWindow, Language language)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::WindowStaysOnTopHint), Form(*this, language)
+Toptionen::Toptionen(QWidget& mainWindow, Language language) : QDialog(&mainWindow), Form(*this, language)
 {
     setObjectName("optionen");
     SetTitle({"Optionen", "Options"});
+    KeepOnTop(*this);
     for (QCheckBox* box :
          {act_sizehochquerformat, act_sizebigger, act_sizekleiner, progressivaktiv, psdlayers})
         box->setChecked(true);

@@ -1,5 +1,7 @@
 #include "app/windows/u_sm_bearbeitung.h"
 
+#include "app/windows/Placement.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QScopeGuard>
@@ -30,6 +32,7 @@ void WaitUntilOnScreen(const QWidget& window)
 Tsm_bearbeitung::Tsm_bearbeitung(QWidget& mainWindow, Language language) : NoticeWindow(mainWindow, language)
 {
     setObjectName("sm_bearbeitung");
+    KeepOnTop(*this);
     Progress->setTextVisible(false);
     Progress->setFixedHeight(BarHeight);
     Arrange(":/progress.png", {Progress}, Row({Abbrechen}));

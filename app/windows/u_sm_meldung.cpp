@@ -1,5 +1,7 @@
 #include "app/windows/u_sm_meldung.h"
 
+#include "app/logic/WebAddress.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -49,8 +51,7 @@ constexpr MessageTexts AllMessages[] = {
      .Title = {"Format nicht unterstützt", "Format not supported"},
      .FirstLine = {"Das Format dieser Datei wird leider nicht unterstützt:",
                    "Unfortunately, the Format of this File is not supported:"},
-     .LastLine = {"Eine Übersicht der unterstützten Formate steht auf unserer Webseite.",
-                  "Our web site has an overview of the supported formats."}},
+     .LastLine = {"Übersicht der Formate: %site%", "Overview of the formats: %site%"}},
     {.Kind = MessageKind::dateischoninliste,
      .Title = {"Datei ist schon hinzugefügt", "File already added"},
      .FirstLine = {"Diese Datei befindet sich bereits in der Liste:",
@@ -94,7 +95,8 @@ MessageAnswer Tsm_meldung::Show(MessageKind kind, const QString& value)
     OKalle->setVisible(OffersOkForAll(kind));
     Label1->setText(Translated(texts.Title));
     Label2->setText(Translated(texts.FirstLine));
-    Label4->setText(Translated(texts.LastLine));
+    Label4->setText(
+        Translated(texts.LastLine).replace("%site%", ShownAddress(WebPage::Functions, CurrentLanguage())));
     if (texts.SecondLine)
         ShowSentence(Translated(*texts.SecondLine));
     else

@@ -105,8 +105,9 @@ private:
     {
         char c = 0;
         if (!output_.getChar(&c))
-            Finish(OutcomeOfExit());
-        else if ((received_ += c).ends_with(Confirmation))
+            return Finish(OutcomeOfExit());
+        received_ += c;
+        if (received_.ends_with(Confirmation))
             Finish(RestartOutcome::Started);
     }
 

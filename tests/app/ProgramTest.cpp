@@ -1,6 +1,6 @@
 // The real program on a real display, worked through the keyboard and checked with other tools.
 
-#include "tests/support/Environment.h"
+#include "tests/support/Desktop.h"
 #include "tests/support/Tools.h"
 
 #include <gmock/gmock.h>
@@ -52,6 +52,17 @@ TEST(Program, ResizesAFolderOfPhotosAndKeepsTheirMetadata)
     EXPECT_EQ(RunTool({"exiftool", "-s3", "-Make", "-DateTimeOriginal", "-EXIF:Software", "-XMP:Title",
                        photos / "Bergsee-1.JPG"}),
               "Acme\n2024:07:01 12:30:00\nHalvorn Media Skalora\nLake\n");
+}
+
+TEST(Program, IsInstalledWithAValidDesktopEntryAndItsIcon)
+{
+    const TempFolder prefix;
+    RunTool({CMAKE_COMMAND, "--install", BUILD_FOLDER, "--prefix", prefix.Path()});
+
+    EXPECT_THAT(prefix.Files(), ElementsAre("bin/skalora", "share/applications/skalora.desktop",
+                                            "share/icons/hicolor/256x256/apps/skalora.png",
+                                            "share/icons/hicolor/scalable/apps/skalora.svg"));
+    EXPECT_THAT(ValidDesktopEntries(prefix.Path()), testing::SizeIs(1));
 }
 
 } // namespace

@@ -50,8 +50,8 @@ TEST_F(ImageIntake, ARowDescribesTheDecodedImage)
     EXPECT_TRUE(row.Path.is_absolute() && fs::equivalent(row.Path, file));
     const std::string size = KilobytesCell(std::ssize(ReadText(file))).Shown.toStdString();
     std::vector<std::string> cells;
-    for (const Cell& cell : row.Cells)
-        cells.push_back(cell.Shown.toStdString());
+    std::ranges::transform(row.Cells, std::back_inserter(cells),
+                           [](const Cell& cell) { return cell.Shown.toStdString(); });
     EXPECT_THAT(cells, ElementsAre("photo", "JPG", "50", "30", size, row.Path.native()));
 }
 

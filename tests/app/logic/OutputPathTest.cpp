@@ -1,6 +1,6 @@
 #include "app/logic/OutputPath.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace app {
 namespace {
@@ -31,14 +31,14 @@ TEST(OutputPath, PatternsAreCheckedBeforeARun)
 {
     for (const char* folder : {"<keep>", "%ordner%", "%folder%\\neu", "/", "/out/"})
         EXPECT_FALSE(CheckPatterns({.Folder = folder})) << folder;
-    for (const char* folder : {"out", "C:\\out", "\\\\server\\share", "/out/a*b"}) {
-        const auto fault = CheckPatterns({.OverwriteSources = true, .Folder = folder, .Name = ""});
-        ASSERT_TRUE(fault) << folder;
-        EXPECT_EQ(fault->Kind, MessageKind::ordnerfalsch);
-        EXPECT_EQ(fault->Text, folder);
-    }
-    EXPECT_EQ(CheckPatterns({.Folder = ""}).value().Kind, MessageKind::keinordner);
-    EXPECT_EQ(CheckPatterns({.Name = ""}).value().Kind, MessageKind::keinname);
+    const auto isFault = [](MessageKind kind, const char* text) {
+        return testing::Optional(testing::FieldsAre(kind, text));
+    };
+    for (const char* folder : {"out", "C:\\out", "\\\\server\\share", "/out/a*b"})
+        EXPECT_THAT(CheckPatterns({.OverwriteSources = true, .Folder = folder, .Name = ""}),
+                    isFault(MessageKind::ordnerfalsch, folder));
+    EXPECT_THAT(CheckPatterns({.Folder = ""}), isFault(MessageKind::keinordner, ""));
+    EXPECT_THAT(CheckPatterns({.Name = ""}), isFault(MessageKind::keinname, ""));
 }
 
 } // namespace

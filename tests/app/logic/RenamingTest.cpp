@@ -53,6 +53,11 @@ TEST(FilterExtensions, DropsBlanksAndEmptyParts)
     EXPECT_THAT(FilterExtensions(" jpg, b mp,,"), ElementsAre(".jpg", ".bmp"));
 }
 
+auto EndsAs(RenameStatus status, const fs::path& path)
+{
+    return testing::Optional(testing::FieldsAre(status, path));
+}
+
 TEST(RenameRun, ReplacesNothing)
 {
     const TempFolder folder;
@@ -61,10 +66,10 @@ TEST(RenameRun, ReplacesNothing)
     fs::create_symlink("nowhere", folder / "same.png");
     RenameRun run({.Mask = "same"}, 4);
 
-    EXPECT_EQ(run.Rename(folder / "a.jpg", 0).value().Path, folder / "same.jpg");
-    EXPECT_EQ(run.Rename(folder / "b.jpg", 1).value().Status, RenameStatus::TargetExists);
-    EXPECT_EQ(run.Rename(folder / "c.png", 2).value().Status, RenameStatus::TargetExists);
-    EXPECT_EQ(run.Rename(folder / "same.gif", 3).value().Status, RenameStatus::Unchanged);
+    EXPECT_THAT(run.Rename(folder / "a.jpg", 0), EndsAs(RenameStatus::Renamed, folder / "same.jpg"));
+    EXPECT_THAT(run.Rename(folder / "b.jpg", 1), EndsAs(RenameStatus::TargetExists, folder / "b.jpg"));
+    EXPECT_THAT(run.Rename(folder / "c.png", 2), EndsAs(RenameStatus::TargetExists, folder / "c.png"));
+    EXPECT_THAT(run.Rename(folder / "same.gif", 3), EndsAs(RenameStatus::Unchanged, folder / "same.gif"));
 
     EXPECT_THAT(folder.Files(), ElementsAre("b.jpg", "c.png", "same.gif", "same.jpg", "same.png"));
     EXPECT_EQ(ReadText(folder / "same.jpg"), "a.jpg");
@@ -78,7 +83,7 @@ TEST(RenameRun, FailsForWhatIsNoFileName)
     const fs::path file = WriteFile(folder / "inner/file", "");
     for (const std::string& mask :
          std::vector<std::string>{"", "..", "../out", std::string("a\0b", 3), std::string(300, 'x')})
-        EXPECT_EQ(RenameRun({.Mask = mask}, 1).Rename(file, 0).value().Status, RenameStatus::Failed) << mask;
+        EXPECT_THAT(RenameRun({.Mask = mask}, 1).Rename(file, 0), EndsAs(RenameStatus::Failed, file)) << mask;
     EXPECT_THAT(folder.Files(), ElementsAre("inner/file"));
 }
 

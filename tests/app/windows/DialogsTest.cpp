@@ -1,5 +1,7 @@
 #include "tests/app/windows/ProgramFixture.h"
 
+#include <QWindow>
+
 namespace app {
 namespace {
 
@@ -74,6 +76,18 @@ TEST_F(Dialogs, AnInnerOperationLeavesTheOuterOneAsItWas)
     });
     EXPECT_FALSE(progress.isVisible() || progress.CancelRequested());
     EXPECT_TRUE(prog.isEnabled());
+}
+
+TEST_F(Dialogs, AWindowThatStaysOnTopYieldsToOneThatBlocksIt)
+{
+    Choose("m_einst_ausgabe");
+    const QWindow& options = *prog.findChild<QDialog*>("optionen")->windowHandle();
+    const auto isOnTop = [&] { return options.flags().testFlag(Qt::WindowStaysOnTopHint); };
+    EXPECT_TRUE(isOnTop());
+
+    Expect([&](QDialog&) { EXPECT_FALSE(isOnTop()); });
+    Choose("m_datei_open");
+    EXPECT_TRUE(isOnTop() && options.isVisible());
 }
 
 TEST_F(Dialogs, TheQualityBoxAndBarKeepInStep)
