@@ -147,6 +147,8 @@ TEST(Dds, HonoursPitchAndMasksAndToleratesAMissingEnd)
         {{{Width, 1}, {Height, 2}, {Flags, WithPitch}, {Pitch, 1}}, {1, 2, 3, 5, 6, 7}},
         {{{Width, 1}, {Pitch, 4000}}, {1, 2, 3}},
         {{{Width, 1}, {RedMask, 0xFF}, {BlueMask, 0xFF0000}}, {3, 2, 1}},
+        {{{Width, 1}, {Height, 5}, {Flags, WithPitch}, {Pitch, 4}},
+         {1, 2, 3, 5, 6, 7, 9, 10, 11, 0, 0, 0, 0, 0, 0}},
         {{{Width, 5}, {Levels, 3}}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0}},
     };
     for (const auto& [changes, pixels] : cases)
@@ -164,6 +166,7 @@ TEST(Dds, RefusesWhatItCannotDecode)
         {{Levels, 1000}},
         {{Caps2, 0x200}},
         {{Flags, WithPitch}, {Pitch, 0xFFFFFFFF}, {Width, 3}},
+        {{Flags, WithDepth}, {Caps2, Volume}, {Depth, 1000}},
         {{Flags, WithDepth}, {Caps2, Volume}, {Depth, 0x7FFFFFFF}},
     };
     for (const Changes& changes : cases)

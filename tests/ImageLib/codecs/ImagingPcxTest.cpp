@@ -1,0 +1,40 @@
+#include "tests/ImageLib/codecs/CodecChecks.h"
+
+namespace imaging {
+namespace {
+
+using namespace support;
+using namespace std::string_literals;
+
+/// Of two pixels in one line, with an empty palette.
+std::string PcxHeader(char bits, char planes, char bytesPerLine)
+{
+    return "\x0A\5\1"s + bits + "\0\0\0\0\1\0\0\0"s + std::string(53, 0) + planes + bytesPerLine + "\0\1"s +
+           std::string(59, 0);
+}
+
+TEST(Pcx, ReadsWhatOthersWrite)
+{
+    ExpectReadsMagick("pcx", {{}, {"-colors", "50"}});
+    ExpectReadsNetpbm({{"ppmtopcx", "-packed"},
+                       {"ppmtopcx", "-planes", "4"},
+                       {"ppmtopcx", "-8bit"},
+                       {"ppmtopcx", "-24bit"}});
+}
+
+TEST(Pcx, RefusesWhatItCannotDecode)
+{
+    const std::string data(64, 1);
+    ExpectRefused("pcx", {PcxHeader(4, 3, 2) + data, PcxHeader(8, 1, 1) + data, PcxHeader(8, 1, 2)});
+}
+
+TEST(Pcx, MakesUpForAMissingPaletteAndTakesAlphaFirst)
+{
+    EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 1, 2) + "\x10\xC9\xFF"), (Colors{0xFF101010, 0xFFFFFFFF}));
+    EXPECT_EQ(ColorsIn("pcx", PcxHeader(1, 1, 1) + "\x40"), (Colors{0xFF000000, 0xFFFFFFFF}));
+    EXPECT_EQ(ColorsIn("pcx", PcxHeader(4, 1, 1) + "\x1F"), (Colors{0xFF111111, 0xFFFFFFFF}));
+    EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 4, 2) + "\1\5\2\6\3\7\4\x08"), (Colors{0x01020304, 0x05060708}));
+}
+
+} // namespace
+} // namespace imaging
