@@ -3,6 +3,7 @@
 
 #include "ImageLib/core/ImagingError.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace imaging {
@@ -12,7 +13,7 @@ struct Packing {
     /// How many times smaller than the pixels a whole file can be.
     int BestRatio = 1;
     /// An image of up to this size is cheap enough to be made for any file.
-    std::int64_t SmallImage = std::int64_t{16} << 20;
+    std::int64_t SmallImage = std::int64_t{4} << 20;
 };
 
 /// `needed` is the size of the data before it is packed. Nothing at all, or a sliver of a large image,
@@ -20,7 +21,7 @@ struct Packing {
 inline void ExpectSomePixels(std::int64_t available, std::int64_t needed, Packing packing = {})
 {
     constexpr int SmallestShare = 16;
-    const bool isSliver = available < needed / packing.BestRatio / SmallestShare;
+    const bool isSliver = available < needed / std::max(packing.BestRatio, SmallestShare);
     if (available == 0 || (needed > packing.SmallImage && isSliver))
         RaiseImagingError("The file is too short for the image that it describes.");
 }

@@ -104,7 +104,7 @@ void CheckPlanesFit(const opj_image_t& planes, std::size_t fileSize)
         CheckedProduct<std::size_t>(planes.x1 - planes.x0, planes.y1 - planes.y0, planes.numcomps);
 
     // A few bytes can describe a blank image of any size, and the library works through all of it.
-    constexpr Packing WaveletPacking{.BestRatio = 64, .SmallImage = std::int64_t{1} << 27};
+    constexpr Packing WaveletPacking{.BestRatio = 1024, .SmallImage = std::int64_t{1} << 27};
     ExpectSomePixels(CheckedCast<std::int64_t>(fileSize), CheckedCast<std::int64_t>(samples), WaveletPacking);
 
     // The library takes the memory for its planes itself, unseen by the load limit.

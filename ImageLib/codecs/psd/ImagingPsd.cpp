@@ -73,7 +73,7 @@ constexpr TImageFormat Formats[][Depths.size()] = {
 /// Unknown for a layout that cannot be decoded.
 TImageFormat PixelFormatOf(const PsdHeader& header)
 {
-    const auto* depth = std::ranges::find(Depths, header.Depth);
+    const auto depth = std::ranges::find(Depths, header.Depth);
     if (depth == Depths.end())
         return Unknown;
     // One channel beyond the colours is alpha, and the rest are passed over.

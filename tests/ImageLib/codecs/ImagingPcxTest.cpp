@@ -28,6 +28,17 @@ TEST(Pcx, RefusesWhatItCannotDecode)
     ExpectRefused("pcx", {PcxHeader(4, 3, 2) + data, PcxHeader(8, 1, 1) + data, PcxHeader(8, 1, 2)});
 }
 
+TEST(Pcx, ALargeImageMayBePackedToTheUtmostButNoFurther)
+{
+    // 2520 x 2000 pixels, in runs of 63.
+    std::string file = PcxHeader(8, 1, 0).replace(8, 4, "\xD7\x09\xCF\x07").replace(66, 2, "\xD8\x09");
+    for (int run = 0; run < 40 * 2000; ++run)
+        file += "\xFF\x20";
+    EXPECT_EQ(ColorsIn("pcx", file).back(), 0xFF202020);
+    file.resize(file.size() / 2);
+    EXPECT_ANY_THROW(ColorsIn("pcx", file));
+}
+
 TEST(Pcx, MakesUpForAMissingPaletteAndTakesAlphaFirst)
 {
     EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 1, 2) + "\x10\xC9\xFF"), (Colors{0xFF101010, 0xFFFFFFFF}));
