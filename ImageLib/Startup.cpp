@@ -15,6 +15,7 @@
 #include "ImageLib/core/FormatRegistry.h"
 #include "ImageLib/core/Options.h"
 #include "ImageLib/graphics/ImagingCanvases.h"
+#include "ImageLib/graphics/ImagingGraphics.h"
 
 #include <utility>
 
@@ -48,6 +49,7 @@ void InitImaging()
 
     RegisterCanvas(&CanvasClassOf<TFastARGB32Canvas>);
     RegisterCoreOptions();
+    RegisterGraphicClasses();
 }
 
 } // namespace imaging
