@@ -19,6 +19,11 @@ bool IsSavedAsJpeg(const fs::path& target)
     return FindFormatByFileName(target) == FindFormatByExtension(Jpeg);
 }
 
+[[noreturn]] void RaiseUnreadable(const fs::path& source)
+{
+    RaiseImagingError("No codec can read \"{}\".", source.native());
+}
+
 [[noreturn]] void RaiseUnwritable(const fs::path& target)
 {
     RaiseImagingError("No codec can write \"{}\".", target.native());
@@ -38,12 +43,19 @@ platform::MemoryStream Encoded(const fs::path& target, const TImageData& image)
 Photo::Photo(fs::path source) : source_(std::move(source))
 {
     if (!LoadImageFile(source_, image_))
-        RaiseImagingError("No codec can read \"{}\".", source_.native());
+        RaiseUnreadable(source_);
 }
 
 void Photo::LoadMetadata()
 {
-    if (DetectFileFormat(source_) != Jpeg)
+    if (IsIconFile(source_))
+        return;
+    // The file has been loaded, so no format means that it cannot be read any more. To go on would be
+    // to drop its metadata in silence.
+    const std::string format = DetectFileFormat(source_);
+    if (format.empty())
+        RaiseUnreadable(source_);
+    if (format != Jpeg)
         return;
     metadata_.emplace().LoadFromJPEGFile(source_);
     metadata_->Set(metadata::ExifProperty::Software, SoftwareName);

@@ -153,7 +153,7 @@ TEST_P(RunFaults, AKillAtAnyMoment)
 
 INSTANTIATE_TEST_SUITE_P(EveryWritableFormat, RunFaults,
                          Combine(Values("bmp", "jpg", "png", "mng", "jng", "gif", "dds", "tga", "pgm", "ppm",
-                                        "pam", "pfm", "jp2", "tif", "psd"),
+                                        "pam", "pfm", "jp2", "tif", "psd", "ico", "cur"),
                                  Values(Output::Overwriting, Output::NewFile)),
                          [](const auto& each) {
                              const bool overwrites = std::get<Output>(each.param) == Output::Overwriting;
