@@ -1,5 +1,7 @@
 #include "ImageLib/codecs/tiff/TiffPages.h"
 
+#include "ImageLib/core/Imaging.h"
+#include "ImageLib/pixels/PixelAccess.h"
 #include "ImageLib/pixels/Rows.h"
 #include "ImageLib/pixels/Samples.h"
 
@@ -40,13 +42,17 @@ Layout LayoutOf(TImageFormat format)
             static_cast<std::uint16_t>(info.ChannelCount)};
 }
 
+bool IsPlanar(const TiffFile& file)
+{
+    return file.Field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
+}
+
 TImageFormat DirectFormatOf(const TiffFile& file)
 {
     const auto field = [&](std::uint32_t tag) { return file.Field<std::uint16_t>(tag); };
     const Layout layout{field(TIFFTAG_PHOTOMETRIC), field(TIFFTAG_SAMPLEFORMAT), field(TIFFTAG_BITSPERSAMPLE),
                         field(TIFFTAG_SAMPLESPERPIXEL)};
-    const bool isInterleaved =
-        field(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_CONTIG || layout.SamplesPerPixel == 1;
+    const bool isInterleaved = !IsPlanar(file) || layout.SamplesPerPixel == 1;
     const auto* found = std::ranges::find(DirectFormats, layout, LayoutOf);
     return isInterleaved && found != DirectFormats.end() ? *found : Unknown;
 }
@@ -114,13 +120,39 @@ bool ReadColorMap(const TiffFile& file, PaletteSpan palette)
     return true;
 }
 
-/// For A8R8G8B8 colours that arrive multiplied by their alpha; our images keep the two apart.
+template <class Sample>
+void UnpremultiplyIntegers(ByteSpan pixels, std::size_t pixelSize)
+{
+    constexpr std::uint32_t Most = std::numeric_limits<Sample>::max();
+    for (std::size_t first = 0; first < pixels.size(); first += pixelSize) {
+        const std::size_t last = first + pixelSize - sizeof(Sample);
+        const std::uint32_t alpha = platform::Load<Sample>(&pixels[last]);
+        if (alpha == 0 || alpha == Most)
+            continue;
+        for (std::size_t at = first; at < last; at += sizeof(Sample)) {
+            const std::uint32_t level = (platform::Load<Sample>(&pixels[at]) * Most + alpha / 2) / alpha;
+            platform::Store(&pixels[at], static_cast<Sample>(std::min(level, Most)));
+        }
+    }
+}
+
+void UnpremultiplyFloats(ByteSpan pixels, const TImageFormatInfo& info)
+{
+    for (std::size_t at = 0; at < pixels.size(); at += info.BytesPerPixel)
+        if (const auto [blue, green, red, alpha] = FloatGetSrcPixel(&pixels[at], info); alpha > 0)
+            FloatSetDstPixel(&pixels[at], info, {blue / alpha, green / alpha, red / alpha, alpha});
+}
+
+/// For colours that arrive multiplied by their alpha; our images keep the two apart.
 void Unpremultiply(TImageData& image)
 {
-    for (std::uint8_t* pixel = image.Bits.begin(); pixel != image.Bits.end(); pixel += sizeof(TColor32))
-        if (const int alpha = pixel[3]; alpha != 0 && alpha != Opaque)
-            for (std::uint8_t& sample : ByteSpan(pixel, 3))
-                sample = std::min((sample * Opaque + alpha / 2) / alpha, 255);
+    const TImageFormatInfo& info = image.Info();
+    if (info.IsFloatingPoint)
+        UnpremultiplyFloats(image.Bits, info);
+    else if (BytesPerChannel(info) == 1)
+        UnpremultiplyIntegers<std::uint8_t>(image.Bits, info.BytesPerPixel);
+    else
+        UnpremultiplyIntegers<std::uint16_t>(image.Bits, info.BytesPerPixel);
 }
 
 bool HasAssociatedAlpha(const TiffFile& file)
@@ -131,23 +163,59 @@ bool HasAssociatedAlpha(const TiffFile& file)
            kinds[0] == EXTRASAMPLE_ASSOCALPHA;
 }
 
+/// The RGBA reader multiplies by an alpha that the file keeps apart, except in interleaved gray.
+bool RgbaReaderPremultiplies(const TiffFile& file)
+{
+    const auto photometric = file.Field<std::uint16_t>(TIFFTAG_PHOTOMETRIC);
+    return IsPlanar(file) || (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK);
+}
+
 bool ReadDirectly(const TiffFile& file, TImageData& image)
 {
     return (TIFFIsTiled(file.Get()) ? ReadTiles(file, image) : ReadStrips(file, image)) &&
            (!image.Info().IsIndexed || ReadColorMap(file, image.Palette));
 }
 
-bool AnyRowCanBeRead(const TiffFile& file)
+/// Whether the strip or tile at that corner yields its first row, in every plane that is used.
+bool CanBeRead(const TiffFile& file, std::uint32_t left, std::uint32_t top, ByteSpan row)
 {
     TIFF* tiff = file.Get();
-    const bool isTiled = TIFFIsTiled(tiff);
-    PixelBuffer row(isTiled ? TIFFTileRowSize64(tiff) : TIFFScanlineSize64(tiff));
-    const auto read = isTiled ? TIFFReadEncodedTile : TIFFReadEncodedStrip;
-    const std::uint32_t pieces = isTiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    for (std::uint32_t piece = 0; piece < pieces && !row.empty(); ++piece)
-        if (read(tiff, piece, row.data(), std::ssize(row)) > 0)
-            return true;
-    return false;
+    const std::size_t planes = IsPlanar(file) ? file.Field<std::uint16_t>(TIFFTAG_SAMPLESPERPIXEL) : 1;
+    for (std::uint16_t plane = 0; plane < std::min(planes, AllChannels.size()); ++plane) {
+        const tmsize_t count =
+            TIFFIsTiled(tiff)
+                ? TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, plane), row.data(),
+                                      std::ssize(row))
+                : TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, plane), row.data(), std::ssize(row));
+        if (count <= 0)
+            return false;
+    }
+    return true;
+}
+
+/// In place of a strip or tile that it cannot read, the RGBA reader repeats the one before. Answers
+/// whether any piece is left.
+bool ClearUnreadablePieces(const TiffFile& file, TImageData& image)
+{
+    constexpr TColor32 Missing = 0;
+    const bool isTiled = TIFFIsTiled(file.Get());
+    const auto sideOf = [&](std::uint32_t tag, int most) {
+        return static_cast<int>(std::clamp<std::int64_t>(file.Field<std::uint32_t>(tag), 1, most));
+    };
+    const int width = isTiled ? sideOf(TIFFTAG_TILEWIDTH, image.Width) : image.Width;
+    const int height = sideOf(isTiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, image.Height);
+
+    PixelBuffer row(isTiled ? TIFFTileRowSize64(file.Get()) : TIFFScanlineSize64(file.Get()));
+    bool anyLeft = false;
+    for (int top = 0; top < image.Height && !row.empty(); top += height) {
+        for (int left = 0; left < image.Width; left += width) {
+            if (CanBeRead(file, left, top, row))
+                anyLeft = true;
+            else
+                FillImageRect(image, {left, top, width, height}, &Missing);
+        }
+    }
+    return anyLeft;
 }
 
 /// The RGBA reader holds a whole strip or tile of every plane, and converts every pixel, slowly for
@@ -157,9 +225,8 @@ bool IsWithinReason(const TiffFile& file, const TImageData& image)
     constexpr std::int64_t FreePixels = 100'000'000;
     constexpr std::int64_t MostColorPixelsPerByte = 1000;
     TIFF* tiff = file.Get();
-    const bool isPlanar = file.Field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
     const std::uint64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
-    if (piece > LoadLimit::Remaining() / (isPlanar ? AllChannels.size() : 1))
+    if (piece > LoadLimit::Remaining() / (IsPlanar(file) ? AllChannels.size() : 1))
         return false;
     return file.Field<std::uint16_t>(TIFFTAG_BITSPERSAMPLE) < 8 ||
            std::int64_t{image.Width} * image.Height <=
@@ -177,7 +244,7 @@ bool ReadAsRgba(const TiffFile& file, TImageData& image)
                                    reinterpret_cast<std::uint32_t*>(image.Bits.data()),
                                    file.Field<std::uint16_t>(TIFFTAG_ORIENTATION), 0))
         return false;
-    return file.ErrorCount() == errorsBefore || AnyRowCanBeRead(file);
+    return file.ErrorCount() == errorsBefore || ClearUnreadablePieces(file, image);
 }
 
 bool WriteColorMap(TIFF* tiff, PaletteView palette)
@@ -222,7 +289,8 @@ bool ReadTiffPage(TiffFile& file, TImageData& image)
         return false;
     if (!(direct == Unknown ? ReadAsRgba(file, image) : ReadDirectly(file, image)))
         return false;
-    if (direct == Unknown || (direct == A8R8G8B8 && HasAssociatedAlpha(file)))
+    if ((direct == Unknown && RgbaReaderPremultiplies(file)) ||
+        (image.Info().HasAlphaChannel && HasAssociatedAlpha(file)))
         Unpremultiply(image);
     if (IsRgb(image.Info()))
         SwapRedBlue(image.Bits, image.Info());

@@ -41,6 +41,13 @@ TEST_F(Tiff, ReadsWhatImageMagickWrites)
         {R8G8B8, {"-interlace", "Plane"}, A8R8G8B8},
         {A8R8G8B8, {"-interlace", "Plane"}, A8R8G8B8, 8},
         {A8R8G8B8, {"-define", "tiff:alpha=associated"}, A8R8G8B8, 1},
+        {A8R8G8B8, {"-define", "tiff:alpha=associated", "-depth", "16"}, A16R16G16B16, 1},
+        {A8Gray8, {"-define", "tiff:alpha=associated", "-type", "GrayscaleAlpha"}, A8Gray8, 1},
+        {A8R8G8B8,
+         {"-define", "tiff:alpha=associated", "-depth", "32", "-define", "quantum:format=floating-point",
+          "-compress", "Zip"},
+         A32R32G32B32F,
+         1},
     };
     for (const auto& [source, options, loaded, tolerance] : cases) {
         WriteWithMagick(File, GradientImage(37, 21, source), options);
@@ -48,6 +55,13 @@ TEST_F(Tiff, ReadsWhatImageMagickWrites)
         EXPECT_EQ(image.Format, loaded) << PrintToString(options);
         EXPECT_TRUE(SamePixels(image, ReadWithMagick(File), tolerance)) << PrintToString(options);
     }
+}
+
+TEST_F(Tiff, KeepsTheLevelOfATranslucentGrayThatCountsFromWhite)
+{
+    SaveWithCodec(File, ImageOfBytes(1, 1, A8Gray8, {0xC0, 0x80}));
+    RunTool({"tiffset", "-s", "PhotometricInterpretation", "0", File});
+    EXPECT_EQ(GetPixel32(LoadWithCodec(File), 0, 0), 0x803F3F3Fu);
 }
 
 TEST_F(Tiff, WritesEveryCompressionWithoutAComplaintFromOthers)
@@ -108,6 +122,23 @@ TEST_F(Tiff, ToleratesADamagedStripButNotAPageWithoutARow)
         std::fill(&file[HeaderSize], &file[directory], 0xFF);
         EXPECT_THROW(Decode("tif", file), EImagingError) << planes;
         EXPECT_EQ(internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(Tiff, LeavesAPieceThatCannotBeReadEmpty)
+{
+    for (const char* pieces : {"tiff:rows-per-strip=16", "tiff:tile-geometry=32x32"}) {
+        WriteWithMagick(File, NoiseImage(64, 60, R8G8B8),
+                        {"-colorspace", "CMYK", "-compress", "Zip", "-define", pieces});
+        Bytes file = platform::ReadFile(File);
+        const TImageData sound = Decode("tif", file);
+        const auto directory = platform::LoadLE<std::uint32_t>(&file[4]);
+        std::fill(&file[directory * 5 / 8], &file[directory], 0xFF);
+
+        const TImageData damaged = Decode("tif", file);
+        EXPECT_EQ(GetPixel32(damaged, 63, 31), GetPixel32(sound, 63, 31)) << pieces;
+        EXPECT_EQ(GetPixel32(damaged, 32, 48), 0u) << pieces;
+        EXPECT_EQ(GetPixel32(damaged, 63, 59), 0u) << pieces;
     }
 }
 
