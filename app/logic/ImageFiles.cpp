@@ -43,6 +43,19 @@ bool LoadIcon(const fs::path& path, TImageData& image)
     return true;
 }
 
+/// Files use a single channel of floats for gray, which the conversion alone would turn into red.
+void ConvertForApplication(TImageData& image)
+{
+    const bool isGray = image.Info().IsFloatingPoint && image.Info().ChannelCount == 1;
+    ConvertImage(image, TImageFormat::A8R8G8B8);
+    if (!isGray)
+        return;
+    for (std::uint8_t* pixel = image.Bits.begin(); pixel != image.Bits.end(); pixel += sizeof(TColor32)) {
+        const std::uint8_t gray = platform::Load<TColor32Rec>(pixel).R;
+        platform::Store(pixel, TColor32Rec{gray, gray, gray, Opaque});
+    }
+}
+
 bool EncodeIcon(const TImageData& image, platform::Stream& output)
 {
     if (!IsImageValid(image) || std::max(image.Width, image.Height) > platform::LargestIconSide)
@@ -75,10 +88,16 @@ bool LoadImageFile(const fs::path& path, TImageData& image)
     if (IsIconFile(path))
         return LoadIcon(path, image);
 
-    // Told in advance, a codec can decode straight into the format and spare the conversion.
+    // Told in advance, the JPEG codec decodes straight into our format and spares the conversion.
     const ScopedOptions options;
-    SetOption(OptionLoadFormat, static_cast<OptionValue>(TImageFormat::A8R8G8B8));
-    return LoadImageFromFile(path, image);
+    if (DetectFileFormat(path) == "jpg")
+        SetOption(OptionLoadFormat, static_cast<OptionValue>(TImageFormat::A8R8G8B8));
+
+    const LoadLimit limit;
+    if (!LoadImageFromFile(path, image))
+        return false;
+    ConvertForApplication(image);
+    return true;
 }
 
 bool SaveImageFile(const fs::path& path, const TImageData& image)

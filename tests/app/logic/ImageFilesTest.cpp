@@ -134,5 +134,19 @@ TEST_F(ImageFiles, AnIconThatCannotBeSavedLeavesTheOldFile)
     EXPECT_THAT(folder.Files(), ElementsAre("x.ico"));
 }
 
+TEST(LoadImageFile, ShowsGrayFloatsAsGray)
+{
+    const TempFolder folder;
+    const TImageData gray = GradientImage(9, 7, TImageFormat::Gray8);
+    WriteWithMagick(folder / "gray.tif", gray,
+                    {"-type", "Grayscale", "-depth", "32", "-define", "quantum:format=floating-point",
+                     "-compress", "Zip"});
+    ASSERT_EQ(LoadWithCodec(folder / "gray.tif").Format, TImageFormat::R32F);
+
+    TImageData image;
+    ASSERT_TRUE(LoadImageFile(folder / "gray.tif", image));
+    EXPECT_TRUE(SamePixels(image, gray, 1));
+}
+
 } // namespace
 } // namespace app
