@@ -21,7 +21,7 @@ void Check(bool invariant, const char* expectation)
 bool Accepts(const std::function<void()>& step)
 {
     // Far below the real limit: instrumented code would spend its time on a few huge blank images.
-    constexpr std::size_t BytesPerInput = 2 << 20;
+    constexpr std::size_t BytesPerInput = 1 << 20;
     try {
         const LoadLimit limit(BytesPerInput);
         step();
@@ -34,10 +34,16 @@ bool Accepts(const std::function<void()>& step)
 TImageData ConvertedAndResized(const TImageData& loaded)
 {
     Check(IsImageValid(loaded), "a loaded image is valid");
-    constexpr int LongestSide = 24;
+    const TImageData converted = ConvertedImage(loaded, TImageFormat::A8R8G8B8);
+
+    // A corner is enough: the resampler's path depends on sizes, and the time is better spent decoding.
+    constexpr int LongestSide = 40;
+    const Region corner{0, 0, std::min(loaded.Width, LongestSide), std::min(loaded.Height, LongestSide)};
+    TImageData resized;
+    NewImage(1 + loaded.Height % LongestSide, 1 + loaded.Width % LongestSide, converted.Format, resized);
     const auto filter = static_cast<ResizeFilter>(loaded.Width % 3);
-    return ResizedImage(ConvertedImage(loaded, TImageFormat::A8R8G8B8), 1 + loaded.Height % LongestSide,
-                        1 + loaded.Width % LongestSide, filter);
+    Check(StretchImageRect(converted, corner, resized, resized.Whole(), filter), "it can be resized");
+    return resized;
 }
 
 } // namespace fuzz

@@ -99,14 +99,18 @@ public:
 private:
     static constexpr std::int64_t FreeBlocks = 50'000'000;
     static constexpr std::int64_t BlocksPerByte = 64;
+    /// Unlike the Huffman decoder, the arithmetic one works on when the data has run out.
+    static constexpr std::int64_t ArithmeticCost = 5;
 
     void Charge(const jpeg_decompress_struct& info)
     {
         if (std::exchange(scan_, info.input_scan_number) == info.input_scan_number)
             return;
-        blocksLeft_ -= std::int64_t{info.MCUs_per_row} * info.MCU_rows_in_scan * info.blocks_in_MCU;
+        const std::int64_t blocks =
+            std::int64_t{info.MCUs_per_row} * info.MCU_rows_in_scan * info.blocks_in_MCU;
+        blocksLeft_ -= blocks * (info.arith_code ? ArithmeticCost : 1);
         if (blocksLeft_ < 0)
-            RaiseImagingError("The JPEG data has far too many scans for its size.");
+            RaiseImagingError("The JPEG data asks for far more work than its size can justify.");
     }
 
     std::int64_t blocksLeft_;

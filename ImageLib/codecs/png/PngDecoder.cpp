@@ -145,7 +145,7 @@ Bytes PixelOf(Bytes chunk, std::uint16_t alpha, const TFrameInfo& frame, const T
 
     Bytes pixel;
     const auto append = [&](int sample) {
-        for (int byte = 0; byte < info.BytesPerPixel / info.ChannelCount; ++byte)
+        for (int byte = 0; byte < BytesPerChannel(info); ++byte)
             pixel.push_back(static_cast<std::uint8_t>(sample >> 8 * byte));
     };
     for (int color = colors - 1; color >= 0; --color)

@@ -2,6 +2,7 @@
 
 #include "ImageLib/codecs/png/PngRows.h"
 #include "ImageLib/codecs/png/Zlib.h"
+#include "ImageLib/pixels/Rows.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ PngHeader HeaderOf(const TImageData& image)
     const TImageFormatInfo& info = image.Info();
     return {.Width = image.Width,
             .Height = image.Height,
-            .BitDepth = static_cast<std::uint8_t>(8 * info.BytesPerPixel / info.ChannelCount),
+            .BitDepth = static_cast<std::uint8_t>(8 * BytesPerChannel(info)),
             .ColorType = static_cast<std::uint8_t>((info.IsIndexed ? UsesPalette : 0) |
                                                    (info.HasGrayChannel ? 0 : UsesColor) |
                                                    (info.HasAlphaChannel ? UsesAlpha : 0))};

@@ -38,7 +38,7 @@ Layout LayoutOf(TImageFormat format)
                                            : PHOTOMETRIC_MINISBLACK;
     return {static_cast<std::uint16_t>(photometric),
             static_cast<std::uint16_t>(info.IsFloatingPoint ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT),
-            static_cast<std::uint16_t>(8 * info.BytesPerPixel / info.ChannelCount),
+            static_cast<std::uint16_t>(8 * BytesPerChannel(info)),
             static_cast<std::uint16_t>(info.ChannelCount)};
 }
 

@@ -87,7 +87,19 @@ TEST_F(Jpeg, RefusesThousandsOfEmptyScansOverALargeImage)
     for (int i = 0; i < 1000; ++i)
         data.insert(data.size() - 2, scan);
     EXPECT_THAT([&] { Decode("jpg", platform::AsBytes(data)); },
-                ThrowsMessage<EImagingError>(HasSubstr("too many scans")));
+                ThrowsMessage<EImagingError>(HasSubstr("far more work")));
+}
+
+TEST_F(Jpeg, RefusesAVastArithmeticImageWithoutData)
+{
+    WriteWithMagick(Folder / "source.ppm", Picture);
+    std::string data = RunTool({"cjpeg", "-arithmetic", "-sample", "1x1", Folder / "source.ppm"});
+    EXPECT_TRUE(SamePixels(Decode("jpg", platform::AsBytes(data)), Picture, 8));
+
+    constexpr std::size_t SizeInFrameHeader = 5;
+    data.replace(data.find("\xFF\xC9") + SizeInFrameHeader, 4, "\x3F\xFF\x3F\xFF");
+    EXPECT_THAT([&] { Decode("jpg", platform::AsBytes(data)); },
+                ThrowsMessage<EImagingError>(HasSubstr("far more work")));
 }
 
 } // namespace
