@@ -69,7 +69,7 @@ TEST(Conversions, KeepBlackAndWhiteBetweenAllOrdinaryFormats)
 {
     std::vector<TImageFormat> formats;
     for (const TImageFormatInfo* info : FormatInfoTable)
-        if (info && !info->IsSpecial && !(info->IsFloatingPoint && info->ChannelCount == 1))
+        if (info && !info->IsSpecial && (!info->IsFloatingPoint || info->ChannelCount > 1))
             formats.push_back(info->Format);
 
     const TImageData expected = ImageOfColors(3, 1, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF});
