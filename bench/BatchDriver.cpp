@@ -48,8 +48,9 @@ std::vector<fs::path> Listed(const std::vector<fs::path>& files, IntakeDialogs& 
 
 RunSettings SettingsFrom(std::span<const std::string> arguments)
 {
-    RunSettings settings{.Size = {.Preset = PixelSize{1024, 768}},
-                         .Output = {.Folder = fs::absolute(arguments[0]), .Name = "%name%", .Format = arguments[1] + " - "}};
+    RunSettings settings{
+        .Size = {.Preset = PixelSize{1024, 768}},
+        .Output = {.Folder = fs::absolute(arguments[0]), .Name = "%name%", .Format = arguments[1] + " - "}};
     if (arguments.size() > 2)
         settings.Size = {.Mode = SizeMode::Percent, .Percent = {arguments[2], arguments[2]}};
     return settings;

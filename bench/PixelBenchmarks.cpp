@@ -25,7 +25,9 @@ void Measure(benchmark::State& state, TImageFormat format, Work work)
 
 void Resize(benchmark::State& state, ResizeFilter filter)
 {
-    Measure(state, A8R8G8B8, [=](const TImageData& source) { return ResizedImage(source, TargetWidth, TargetHeight, filter); });
+    Measure(state, A8R8G8B8, [=](const TImageData& source) {
+        return ResizedImage(source, TargetWidth, TargetHeight, filter);
+    });
 }
 
 void ResizePlainly(benchmark::State& state)

@@ -45,9 +45,9 @@ TImageData Picture(TImageFormat format)
 /// Gives each option that chooses a layout another value for each variant.
 void ChooseLayouts(int variant)
 {
-    for (const OptionId id : {OptionJpegProgressive, OptionBitmapRLE, OptionTargaRLE, OptionMngLossyCompression,
-                              OptionJngLossyAlpha, OptionPgmSaveBinary, OptionPpmSaveBinary,
-                              OptionJpeg2000LosslessCompression, OptionPsdSaveAsLayer})
+    for (const OptionId id : {OptionJpegProgressive, OptionBitmapRLE, OptionTargaRLE,
+                              OptionMngLossyCompression, OptionJngLossyAlpha, OptionPgmSaveBinary,
+                              OptionPpmSaveBinary, OptionJpeg2000LosslessCompression, OptionPsdSaveAsLayer})
         SetOption(id, variant % 2);
     for (const OptionId id : {OptionPngPreFilter, OptionTiffCompression})
         SetOption(id, variant);
