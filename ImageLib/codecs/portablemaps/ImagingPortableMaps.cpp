@@ -91,18 +91,24 @@ void ReadIntegerMap(ByteReader& in, const TPortableMapInfo& info, TImageData& im
         std::ranges::transform(image.Bits, image.Bits.begin(), std::bit_not<std::uint8_t>{});
 }
 
+/// Float maps, unlike the others, hold the bottom row first.
+int ImageRowOf(const TPortableMapInfo& info, int fileRow)
+{
+    return info.IsFloat() ? info.Height - 1 - fileRow : fileRow;
+}
+
 void ReadFloatMap(ByteReader& in, const TPortableMapInfo& info, TImageData& image)
 {
     PixelBuffer row(PackedRowSize(info));
-    for (int y = 0; y < info.Height; ++y) {
+    for (int fileRow = 0; fileRow < info.Height; ++fileRow) {
         in.ReadOrZero(row);
         if (info.IsBigEndian)
             SwapEndianLongWord(row);
+        std::uint8_t* pixel = image.Pixel(0, ImageRowOf(info, fileRow));
         if (info.Depth == 1) {
-            std::ranges::copy(row, image.Pixel(0, y));
+            std::ranges::copy(row, pixel);
             continue;
         }
-        std::uint8_t* pixel = image.Pixel(0, y);
         for (std::size_t at = 0; at < row.size(); at += FloatTripleSize, pixel += sizeof(TColorFPRec)) {
             std::memcpy(pixel, &row[at], FloatTripleSize);
             platform::Store(pixel + FloatTripleSize, 1.0f);
@@ -159,8 +165,8 @@ void SaveMapData(ByteWriter& out, const TPortableMapInfo& info, const TImageData
     MapTextWriter text(out);
     WriteMapHeader(text, info);
     Bytes row(PackedRowSize(info));
-    for (int y = 0; y < info.Height; ++y) {
-        GatherRow(info, image.Row(y), row);
+    for (int fileRow = 0; fileRow < info.Height; ++fileRow) {
+        GatherRow(info, image.Row(ImageRowOf(info, fileRow)), row);
         if (info.Binary())
             out.Write(row);
         else

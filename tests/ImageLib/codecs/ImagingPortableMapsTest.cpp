@@ -1,6 +1,9 @@
 #include "ImageLib/core/Options.h"
 #include "tests/ImageLib/codecs/CodecChecks.h"
 #include "tests/support/Files.h"
+#include "tests/support/Tools.h"
+
+#include <sstream>
 
 namespace imaging {
 namespace {
@@ -59,15 +62,46 @@ TEST(PortableMaps, ReadEveryFormOfHeaderAndSample)
         EXPECT_EQ(BytesOf(Decode(extension, platform::AsBytes(content))), pixels) << content;
 }
 
-TEST(PortableMaps, FloatRowsRunFromTheTop)
+TEST(PortableMaps, FloatRowsRunFromTheBottomAsOthersWriteAndReadThem)
 {
     const TempFolder folder;
-    TImageData image = NoiseWithRuns(R8G8B8);
-    SaveWithCodec(folder / "ours.pfm", image);
-    WriteWithMagick(folder / "theirs.pfm", image);
-    FlipImage(image);
-    EXPECT_TRUE(SamePixels(ReadWithMagick(folder / "ours.pfm"), image, 1));
-    EXPECT_TRUE(SamePixels(LoadWithCodec(folder / "theirs.pfm"), image, 1));
+    const auto ours = folder / "ours.pfm";
+    const auto theirs = folder / "theirs.pfm";
+    // The magic, and the sign of the scale, which gives the byte order.
+    const auto kindOf = [](const std::filesystem::path& file) {
+        std::istringstream header(ReadText(file));
+        std::string magic;
+        int width = 0;
+        int height = 0;
+        double scale = 0;
+        header >> magic >> width >> height >> scale;
+        return magic + (scale < 0 ? "-" : "+");
+    };
+    for (const auto& [format, magic, loaded, source] :
+         {std::tuple{Gray8, "Pf"s, R32F, "in.pgm"}, std::tuple{R8G8B8, "PF"s, A32B32G32R32F, "in.ppm"}}) {
+        SCOPED_TRACE(magic);
+        // Noise, unlike its mirror image.
+        const TImageData image = NoiseWithRuns(format);
+        SaveWithCodec(ours, image);
+        EXPECT_EQ(kindOf(ours), magic + "-");
+        EXPECT_TRUE(SamePixels(ReadWithMagick(ours), image, 1));
+        EXPECT_TRUE(SamePixels(LoadWithCodec(WriteFile(folder / "netpbm.pam", RunTool({"pfmtopam", ours}))),
+                               image, 1));
+
+        // A gray float map loads as R32F, which the comparison's conversion shows as red.
+        const TImageData expected = ConvertedImage(image, loaded);
+        SaveWithCodec(folder / source, image);
+        for (const auto& [endian, sign] : {std::pair{"big", "+"}, std::pair{"little", "-"}}) {
+            WriteFile(theirs, RunTool({"pamtopfm", "-endian", endian, folder / source}));
+            EXPECT_EQ(kindOf(theirs), magic + sign);
+            EXPECT_TRUE(SamePixels(LoadWithCodec(theirs), expected, 1)) << "netpbm, " << endian;
+        }
+        for (const auto& [endian, sign] : {std::pair{"MSB", "+"}, std::pair{"LSB", "-"}}) {
+            WriteWithMagick(theirs, image, {"-endian", endian});
+            EXPECT_EQ(kindOf(theirs), magic + sign);
+            EXPECT_TRUE(SamePixels(LoadWithCodec(theirs), expected, 1)) << "ImageMagick, " << endian;
+        }
+    }
 }
 
 TEST(PortableMaps, PlainLinesBreakAfterThePixelThatMakesThemLong)
