@@ -95,10 +95,13 @@ std::size_t DecodePcxRLE(ByteReader& in, ByteSpan target)
 
 void InterleavePlanes(const PcxHeader& header, const std::uint8_t* line, ByteSpan row)
 {
-    // The planes are [alpha,] red, green, blue: a pixel's bytes backwards.
-    for (int plane = header.Planes - 1; plane >= 0; --plane, line += header.BytesPerLine) {
+    // The planes are red, green, blue and then alpha, where a pixel holds blue, green, red, alpha.
+    // A single plane holds indices.
+    const int colorPlanes = std::min(header.Planes, TripleSize);
+    for (int plane = 0; plane < header.Planes; ++plane, line += header.BytesPerLine) {
+        const int channel = plane < colorPlanes ? colorPlanes - 1 - plane : plane;
         for (int x = 0; x < header.Width; ++x)
-            row[x * header.Planes + plane] = line[x];
+            row[x * header.Planes + channel] = line[x];
     }
 }
 

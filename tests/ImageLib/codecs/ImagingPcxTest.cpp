@@ -1,4 +1,5 @@
 #include "tests/ImageLib/codecs/CodecChecks.h"
+#include "tests/support/Files.h"
 
 namespace imaging {
 namespace {
@@ -22,6 +23,18 @@ TEST(Pcx, ReadsWhatOthersWrite)
                        {"ppmtopcx", "-24bit"}});
 }
 
+TEST(Pcx, ReadsTheAlphaPlaneThatImageMagickWrites)
+{
+    const TempFolder folder;
+    const auto file = folder / "alpha.pcx";
+    WriteWithMagick(file, NoiseWithRuns(TImageFormat::A8R8G8B8));
+    constexpr std::size_t PlanesAt = 65;
+    ASSERT_EQ(ReadText(file).at(PlanesAt), 4);
+    const TImageData image = LoadWithCodec(file);
+    EXPECT_EQ(image.Format, TImageFormat::A8R8G8B8);
+    EXPECT_TRUE(SamePixels(image, ReadWithMagick(file), 1));
+}
+
 TEST(Pcx, RefusesWhatItCannotDecode)
 {
     const std::string data(64, 1);
@@ -39,12 +52,13 @@ TEST(Pcx, ALargeImageMayBePackedToTheUtmostButNoFurther)
     EXPECT_ANY_THROW(ColorsIn("pcx", file));
 }
 
-TEST(Pcx, MakesUpForAMissingPaletteAndTakesAlphaFirst)
+TEST(Pcx, MakesUpForAMissingPaletteAndTakesPlanesAsRedGreenBlueAlpha)
 {
     EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 1, 2) + "\x10\xC9\xFF"), (Colors{0xFF101010, 0xFFFFFFFF}));
     EXPECT_EQ(ColorsIn("pcx", PcxHeader(1, 1, 1) + "\x40"), (Colors{0xFF000000, 0xFFFFFFFF}));
     EXPECT_EQ(ColorsIn("pcx", PcxHeader(4, 1, 1) + "\x1F"), (Colors{0xFF111111, 0xFFFFFFFF}));
-    EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 4, 2) + "\1\5\2\6\3\7\4\x08"), (Colors{0x01020304, 0x05060708}));
+    EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 3, 2) + "\1\4\2\5\3\6"), (Colors{0xFF010203, 0xFF040506}));
+    EXPECT_EQ(ColorsIn("pcx", PcxHeader(8, 4, 2) + "\1\5\2\6\3\7\4\x08"), (Colors{0x04010203, 0x08050607}));
 }
 
 } // namespace
