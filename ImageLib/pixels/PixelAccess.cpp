@@ -47,11 +47,16 @@ bool HasByteChannels(const TImageFormatInfo& info)
     return info.BytesPerPixel <= static_cast<int>(sizeof(TColor32Rec));
 }
 
+/// Colours widen by 256, so a full field gives 65280. Alpha widens by 65535 / 255 instead: a full field
+/// must stay opaque, or every opaque pixel of a 16-bit file would come out slightly transparent.
 TColor64Rec Unpack(std::uint32_t bits, const TPixelFormatInfo& fields)
 {
     TColor64Rec color{};
-    for (const Channel c : AllChannels)
-        color[c] = ByteToHighByte(((bits & fields.BitMask[c]) >> fields.Shift[c]) * 255 / fields.RecDiv[c]);
+    for (const Channel c : AllChannels) {
+        const auto level = static_cast<std::uint8_t>(((bits & fields.BitMask[c]) >> fields.Shift[c]) * 255 /
+                                                     fields.RecDiv[c]);
+        color[c] = c == Channel::Alpha ? ByteToWord(level) : ByteToHighByte(level);
+    }
     return color;
 }
 

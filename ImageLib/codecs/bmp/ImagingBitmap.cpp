@@ -6,6 +6,9 @@
 #include "ImageLib/core/Imaging.h"
 #include "ImageLib/pixels/Rows.h"
 
+#include <bit>
+#include <climits>
+
 namespace imaging {
 namespace {
 
@@ -17,9 +20,9 @@ constexpr int FileHeaderSize = 14;
 constexpr int Os2HeaderSize = 12;
 constexpr int PlainHeaderSize = 40;
 constexpr int HeaderSizeWithAlpha = 108;
-constexpr int ColorMasksSize = 12;
 
-enum class Compression : std::uint32_t { None, Rle8, Rle4, BitFields };
+/// Bit fields may place the channels anywhere; only their alpha variant gives a plain header an alpha mask.
+enum class Compression : std::uint32_t { None, Rle8, Rle4, BitFields, AlphaBitFields = 6 };
 
 struct BitmapHeader {
     std::int64_t FileSize = 0;
@@ -35,13 +38,25 @@ struct BitmapHeader {
     Masks Mask{};
 
     std::size_t FileRowSize() const { return (static_cast<std::size_t>(Width) * BitCount + 31) / 32 * 4; }
-    bool MasksFollow() const { return Method == Compression::BitFields && HeaderSize == PlainHeaderSize; }
+    bool HasBitFields() const
+    {
+        return Method == Compression::BitFields || Method == Compression::AlphaBitFields;
+    }
+    /// A plain header has no room for masks, so they follow it.
+    int MasksFollowing() const
+    {
+        if (!HasBitFields() || HeaderSize != PlainHeaderSize)
+            return 0;
+        return Method == Compression::AlphaBitFields ? 4 : 3;
+    }
 };
 
-Masks ReadMasks(ByteReader& in)
+/// The masks that are not read stay zero.
+Masks ReadMasks(ByteReader& in, int count)
 {
+    static constexpr std::array FileOrder{Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha};
     Masks mask{};
-    for (const Channel channel : {Channel::Red, Channel::Green, Channel::Blue})
+    for (const Channel channel : std::span(FileOrder).first(count))
         mask[channel] = in.U32LE();
     return mask;
 }
@@ -63,8 +78,8 @@ void ReadWindowsFields(ByteReader& in, BitmapHeader& header)
     fields.Skip(2 * sizeof(std::int32_t)); // resolution
     header.ColorsUsed = fields.U32LE();
     fields.U32LE(); // important colours
-    header.Mask = ReadMasks(header.MasksFollow() ? in : fields);
-    header.Mask.A = fields.U32LE();
+    const int following = header.MasksFollowing();
+    header.Mask = following ? ReadMasks(in, following) : ReadMasks(fields, 4);
 }
 
 BitmapHeader ReadHeader(ByteReader& in)
@@ -113,6 +128,40 @@ TImageFormat FormatByDepth(const BitmapHeader& header)
     }
 }
 
+/// Whether the pixels can be copied as they lie. Without an alpha mask the spare bits may still be
+/// alpha, if any pixel uses them.
+bool IsLaidOutAs(const BitmapHeader& header, TImageFormat format)
+{
+    Masks known = MasksOf(format);
+    if (header.Mask.A == 0)
+        known.A = 0;
+    return format != Index8 && header.Mask == known;
+}
+
+/// Masks that none of our formats lays out are read field by field: each must be one run of bits
+/// within the pixel, and none may share a bit with another. A mask of zero is a channel without bits.
+bool CanReadFieldByField(const BitmapHeader& header)
+{
+    const auto isOneRun = [](std::uint32_t mask) {
+        return mask == 0 || std::has_single_bit((std::uint64_t{mask} >> std::countr_zero(mask)) + 1);
+    };
+    const std::uint64_t pixel = (std::uint64_t{1} << header.BitCount) - 1;
+    std::uint32_t taken = 0;
+    for (const Channel channel : AllChannels) {
+        const std::uint32_t mask = header.Mask[channel];
+        if ((mask & taken) != 0 || (mask & ~pixel) != 0 || !isOneRun(mask))
+            return false;
+        taken |= mask;
+    }
+    const bool hasColor = (taken & ~header.Mask.A) != 0;
+    return hasColor && (header.BitCount == 16 || header.BitCount == 32);
+}
+
+bool ReadsFieldByField(const BitmapHeader& header, TImageFormat format)
+{
+    return header.HasBitFields() && !IsLaidOutAs(header, format);
+}
+
 bool CanDecode(const BitmapHeader& header, TImageFormat format)
 {
     switch (header.Method) {
@@ -122,12 +171,9 @@ bool CanDecode(const BitmapHeader& header, TImageFormat format)
         return header.BitCount == 8;
     case Compression::Rle4:
         return header.BitCount == 4;
-    case Compression::BitFields: {
-        Masks known = MasksOf(format);
-        if (header.Mask.A == 0)
-            known.A = 0;
-        return format != Index8 && header.Mask == known;
-    }
+    case Compression::BitFields:
+    case Compression::AlphaBitFields:
+        return IsLaidOutAs(header, format) || CanReadFieldByField(header);
     }
     return false;
 }
@@ -144,17 +190,66 @@ void ReadPalette(ByteReader& in, const BitmapHeader& header, PaletteSpan palette
     }
 }
 
-void ReadBitmapPixels(ByteReader& in, const BitmapHeader& header, TImageData& image)
+/// Hands each row of the file to `decode`, with the image row that it fills.
+template <class DecodeRow>
+void ForEachFileRow(ByteReader& in, const BitmapHeader& header, TImageData& image, DecodeRow decode)
 {
     PixelBuffer line(header.FileRowSize());
     for (int y = 0; y < image.Height && !in.AtEnd(); ++y) {
         in.ReadOrZero(line);
-        const ByteSpan row = image.Row(header.IsTopDown ? y : image.Height - 1 - y);
-        if (header.BitCount < 8)
-            ConvertBitsTo8(header.BitCount, line.data(), row.data(), image.Width, 1, line.size());
-        else
-            std::copy_n(line.data(), row.size(), row.data());
+        decode(line.data(), image.Row(header.IsTopDown ? y : image.Height - 1 - y));
     }
+}
+
+void ReadBitmapPixels(ByteReader& in, const BitmapHeader& header, TImageData& image)
+{
+    ForEachFileRow(in, header, image, [&](const std::uint8_t* line, ByteSpan row) {
+        if (header.BitCount < 8)
+            ConvertBitsTo8(header.BitCount, line, row.data(), image.Width, 1, header.FileRowSize());
+        else
+            std::copy_n(line, row.size(), row.data());
+    });
+}
+
+/// One channel's place in the pixel, and its scaling to a byte.
+class BitField {
+public:
+    explicit BitField(std::uint32_t mask)
+        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), largest_(mask >> shift_)
+    {
+    }
+
+    /// Truncated like the fields of the packed formats, whether the field has fewer bits than a byte or
+    /// more; a full field gives 255.
+    std::uint8_t LevelIn(std::uint32_t pixel) const
+    {
+        if (largest_ == 0)
+            return 0;
+        const std::uint64_t value = (pixel & mask_) >> shift_;
+        return static_cast<std::uint8_t>(value * 255 / largest_);
+    }
+
+private:
+    std::uint32_t mask_;
+    int shift_;
+    std::uint32_t largest_;
+};
+
+/// Into A8R8G8B8, or X8R8G8B8 when there is no alpha mask.
+void ReadBitFieldPixels(ByteReader& in, const BitmapHeader& header, TImageData& image)
+{
+    const ColorRec<BitField> fields = header.Mask.Map([](std::uint32_t mask) { return BitField(mask); });
+    const int pixelSize = header.BitCount / CHAR_BIT;
+    ForEachFileRow(in, header, image, [&](const std::uint8_t* line, ByteSpan row) {
+        for (int x = 0; x < image.Width; ++x, line += pixelSize) {
+            const std::uint32_t pixel = pixelSize == 2 ? platform::LoadLE<std::uint16_t>(line)
+                                                       : platform::LoadLE<std::uint32_t>(line);
+            TColor32Rec color = fields.Map([pixel](const BitField& field) { return field.LevelIn(pixel); });
+            if (header.Mask.A == 0)
+                color.A = Opaque;
+            platform::Store(&row[x * sizeof(TColor32Rec)], color);
+        }
+    });
 }
 
 void ReadRunLengths(ByteReader& in, const BitmapHeader& header, TImageData& image)
@@ -189,7 +284,7 @@ BitmapHeader HeaderOf(const TImageData& image, bool useRle)
                                   : info.IsIndexed && useRle ? Compression::Rle8
                                                              : Compression::None,
                         .Mask = MasksOf(image.Format)};
-    header.DataOffset = FileHeaderSize + header.HeaderSize + (header.MasksFollow() ? ColorMasksSize : 0) +
+    header.DataOffset = FileHeaderSize + header.HeaderSize + 4 * header.MasksFollowing() +
                         info.PaletteEntries * std::int64_t{sizeof(TColor32)};
     return header;
 }
@@ -256,9 +351,11 @@ bool TBitmapFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, 
     ByteReader in(GetCurrentIO(), handle);
     const std::int64_t start = in.Position();
     const BitmapHeader header = ReadHeader(in);
-    const TImageFormat format = FormatByDepth(header);
-    if (!CanDecode(header, format))
+    const TImageFormat stored = FormatByDepth(header);
+    if (!CanDecode(header, stored))
         RaiseImagingError("The bitmap's compression or layout of bits is not supported.");
+    const bool byFields = ReadsFieldByField(header, stored);
+    const TImageFormat format = !byFields ? stored : header.Mask.A ? A8R8G8B8 : X8R8G8B8;
     if (start + header.DataOffset >= in.Size())
         RaiseImagingError("The bitmap has no pixel data.");
 
@@ -272,6 +369,8 @@ bool TBitmapFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, 
     in.SeekTo(start + header.DataOffset);
     if (header.Method == Compression::Rle8 || header.Method == Compression::Rle4)
         ReadRunLengths(in, header, image);
+    else if (byFields)
+        ReadBitFieldPixels(in, header, image);
     else
         ReadBitmapPixels(in, header, image);
     if (header.Mask.A == 0)

@@ -2,6 +2,8 @@
 #include "ImageLib/core/ImagingError.h"
 #include "ImageLib/core/Options.h"
 #include "tests/ImageLib/codecs/CodecChecks.h"
+#include "tests/support/Files.h"
+#include "tests/support/Tools.h"
 
 namespace imaging {
 namespace {
@@ -30,6 +32,36 @@ TEST(Targa, ReadsWhatOthersWrite)
     ExpectReadsMagick("tga",
                       {{}, {"-compress", "RLE"}, {"-colors", "50", "-type", "Palette"}, {"-depth", "5"}});
     ExpectReadsNetpbm({{"ppmtotga", "-cmap"}, {"ppmtotga", "-rgb"}});
+}
+
+TEST(Targa, KeepsASetAlphaBitOpaque)
+{
+    const TempFolder folder;
+    const auto alphaOf = [](const TImageData& image) {
+        std::vector<int> alpha;
+        for (const TColor32 color : ColorsOf(image))
+            alpha.push_back(ToColor32Rec(color).A);
+        return alpha;
+    };
+    for (const bool seeThrough : {false, true}) {
+        SCOPED_TRACE(seeThrough);
+        TImageData image = NoiseImage(9, 4, A8R8G8B8);
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                image.Pixel(x, y)[3] = seeThrough && (x + y) % 3 == 0 ? 0 : Opaque;
+        // Five bits a channel give a 16-bit file with one bit of alpha.
+        WriteWithMagick(folder / "a.tga", image, {"-depth", "5", "-orient", "TopLeft"});
+
+        const TImageData loaded = LoadWithCodec(folder / "a.tga");
+        const TImageData theirs = ReadWithMagick(folder / "a.tga");
+        EXPECT_EQ(loaded.Format, A1R5G5B5);
+        EXPECT_EQ(alphaOf(loaded), alphaOf(theirs));
+        EXPECT_TRUE(SamePixels(loaded, theirs, 2));
+
+        SaveWithCodec(folder / "a.png", loaded);
+        EXPECT_EQ(RunTool({"identify", "-format", "%[opaque]", folder / "a.png"}),
+                  seeThrough ? "false" : "true");
+    }
 }
 
 TEST(Targa, RefusesWhatItCannotDecode)

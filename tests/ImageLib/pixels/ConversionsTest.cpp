@@ -41,6 +41,12 @@ TEST(Conversions, GiveTheseExactPixels)
         {A8R8G8B8, {1, 2, 3, 4}, A16B16G16R16, Words({0x303, 0x202, 0x101, 0x404})},
         {R5G6B5, Words({65535}), A8R8G8B8, {254, 254, 254, 255}},
         {A1R5G5B5, Words({0x001F}), A8R8G8B8, {254, 0, 0, 0}},
+        // A full field of alpha stays opaque, while the colours widen by 256.
+        {A1R5G5B5, Words({0x801F}), A8R8G8B8, {254, 0, 0, 255}},
+        {A4R4G4B4, Words({0xF00F}), A8R8G8B8, {254, 0, 0, 255}},
+        {A4R4G4B4, Words({0x8000}), A8R8G8B8, {0, 0, 0, 136}},
+        {A1R5G5B5, Words({0x8000}), A16R16G16B16, Words({0, 0, 0, 65535})},
+        {A4R4G4B4, Words({0xF000}), A8Gray8, {0, 255}},
         {B16G16R16, Words({1, 2, 3}), R16G16B16, Words({3, 2, 1})},
         {Gray8, {200}, Gray16, Words({51200})},
         {Gray8, {255}, Gray32, Words({0, 65535})},
