@@ -8,21 +8,26 @@
 #include <QTranslator>
 
 namespace app {
-namespace {
 
 // All colours come from the palette, so that a dark theme stays readable.
-constexpr auto Look = R"(
+const char* const Look = R"(
     QGroupBox { background: palette(base); border: 1px solid palette(mid); border-radius: 6px;
                 margin-top: 1.6em; padding: 2px; font-weight: bold; }
     QGroupBox::title { subcontrol-origin: margin; left: 2px; top: 3px; }
     QPushButton { padding: 5px 12px; min-width: 56px; }
     #qulist::item { padding: 2px 4px; }
     #qulist QHeaderView::section { padding: 3px 4px; }
+    /* A padded title takes the section's whole width, and a right-aligned one runs under the sort
+       arrow, unless the arrow has a rule of its own. Then every section keeps the arrow's room
+       beside its title, so that no title moves when the order changes. */
+    #qulist QHeaderView::up-arrow, #qulist QHeaderView::down-arrow { width: 12px; }
     QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
     QMessageBox { messagebox-information-icon: url(:/information.png);
                   messagebox-warning-icon: url(:/warning.png);
                   messagebox-critical-icon: url(:/warning.png); }
 )";
+
+namespace {
 
 void ShowError(const std::exception& error)
 {

@@ -16,6 +16,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+/// The style sheet that `Application` gives every window.
+extern const char* const Look;
+
 /// Shows what the step throws as the boundary would, for a caller that has more to do.
 void ReportingErrors(const std::function<void()>& step);
 

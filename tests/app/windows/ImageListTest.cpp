@@ -1,9 +1,9 @@
+#include "app/windows/Application.h"
 #include "tests/app/GrayImage.h"
 #include "tests/app/windows/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QMimeData>
 
 namespace app {
@@ -70,9 +70,7 @@ TEST_F(ImageList, SortsByAClickAndRemovesExactlyTheSelectedRows)
     ClickRow(0);
     ClickRow(1, Qt::ControlModifier);
 
-    const QHeaderView& header = *List().header();
-    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
-                      {header.sectionPosition(2) + header.sectionSize(2) / 2, 5});
+    ClickHeader(List(), 2);
     EXPECT_THAT(List().Table().Paths(), ElementsAre(c, b, a));
 
     QTest::keyClick(&List(), Qt::Key_Delete);
@@ -80,6 +78,22 @@ TEST_F(ImageList, SortsByAClickAndRemovesExactlyTheSelectedRows)
     QTest::keyClick(&List(), Qt::Key_A, Qt::ControlModifier);
     Choose("m_datei_delmark");
     EXPECT_EQ(Count(), "0 Images");
+}
+
+TEST_F(ImageList, NoSortArrowCoversATitle)
+{
+    List().setStyleSheet(Look);
+    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
+        // The switch sizes the columns for the titles in the look that the list now has.
+        Choose(language);
+        for (int column = 0; column < List().model()->columnCount(); ++column) {
+            // The second click turns the arrow round.
+            for (int click = 0; click < 2; ++click) {
+                ClickHeader(List(), column);
+                ExpectTitleBesideSortArrow(List(), column);
+            }
+        }
+    }
 }
 
 TEST_F(ImageList, TheContextMenuNeedsASelectionAndCopiesIt)

@@ -6,10 +6,61 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
 
+#include <algorithm>
+#include <utility>
+
 namespace app {
+namespace {
+
+/// The first and the last column of pixels in which two pictures of one size differ.
+std::pair<int, int> ColumnsThatDiffer(const QImage& one, const QImage& other)
+{
+    int first = one.width();
+    int last = -1;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+/// The first and the last column of the pixels that a header section's title and its sort arrow ink.
+struct Ink {
+    int TitleLeft, TitleRight, ArrowLeft, ArrowRight;
+};
+
+/// The title's pixels are those that go with it, the arrow's those that go when it is hidden.
+Ink InkOfSection(FileList& list, int column)
+{
+    QHeaderView& header = *list.header();
+    const auto section = [&] {
+        return header
+            .grab({header.sectionViewportPosition(column), 0, header.sectionSize(column), header.height()})
+            .toImage();
+    };
+    const QString title = list.model()->headerData(column, Qt::Horizontal).toString();
+    const QImage titled = section();
+    list.Table().SetTitle(column, {});
+    const QImage arrowOnly = section();
+    header.setSortIndicatorShown(false);
+    const QImage empty = section();
+    header.setSortIndicatorShown(true);
+    list.Table().SetTitle(column, title);
+
+    const auto [titleLeft, titleRight] = ColumnsThatDiffer(titled, arrowOnly);
+    const auto [arrowLeft, arrowRight] = ColumnsThatDiffer(arrowOnly, empty);
+    return {titleLeft, titleRight, arrowLeft, arrowRight};
+}
+
+} // namespace
 
 ProgramFixture::ProgramFixture()
 {
@@ -106,6 +157,35 @@ void HandOver(std::vector<std::filesystem::path> parameters)
     bool goesOn = true;
     platform::TOneInstanceCheck::Forward(0, platform::QuotedParams(parameters), goesOn);
     EXPECT_FALSE(goesOn);
+}
+
+void ClickHeader(FileList& list, int column)
+{
+    const QHeaderView& header = *list.header();
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      {header.sectionViewportPosition(column) + header.sectionSize(column) / 2, 5});
+}
+
+void ExpectTitleBesideSortArrow(FileList& list, int column)
+{
+    QHeaderView& header = *list.header();
+    ASSERT_EQ(header.sortIndicatorSection(), column);
+    const Ink drawn = InkOfSection(list, column);
+
+    // Alone, the section stretches over the whole list, and has room for any title.
+    const int width = header.sectionSize(column);
+    for (int other = 0; other < header.count(); ++other)
+        header.setSectionHidden(other, other != column);
+    const Ink roomy = InkOfSection(list, column);
+    for (int other = 0; other < header.count(); ++other)
+        header.showSection(other);
+    header.resizeSection(column, width);
+
+    const std::string title = list.model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    ASSERT_LE(drawn.ArrowLeft, drawn.ArrowRight) << "no sort arrow beside " << title;
+    EXPECT_EQ(drawn.TitleRight - drawn.TitleLeft, roomy.TitleRight - roomy.TitleLeft)
+        << title << " is cut short";
+    EXPECT_LT(drawn.TitleRight, drawn.ArrowLeft) << "the sort arrow covers " << title;
 }
 
 void ChooseItem(QComboBox& box, const QString& item)

@@ -68,6 +68,12 @@ inline constexpr const char* NumbersOnly = "In this box only numerical entries a
 /// Does what a later start with these parameters would.
 void HandOver(std::vector<std::filesystem::path> parameters);
 
+/// Clicks the middle of a column's title.
+void ClickHeader(FileList& list, int column);
+/// Checks that the title of the column by which the list is sorted is drawn whole and clear of the
+/// sort arrow. It compares pictures of the section, so the list must have the program's look.
+void ExpectTitleBesideSortArrow(FileList& list, int column);
+
 /// Picks an item from the box's list.
 void ChooseItem(QComboBox& box, const QString& item);
 /// Types over the box's whole text.

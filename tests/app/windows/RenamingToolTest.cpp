@@ -1,3 +1,4 @@
+#include "app/windows/Application.h"
 #include "tests/app/windows/ProgramFixture.h"
 
 #include <QHeaderView>
@@ -94,6 +95,22 @@ TEST_F(RenamingTool, ThePreviewFollowsTheControlsAndTheOrder)
     EXPECT_EQ(Label("vor_out"), "a2-.tar");
     tool.Find<QCheckBox>("suchenersetzen").click();
     EXPECT_EQ(Label("vor_out"), "b2-.tar");
+}
+
+TEST_F(RenamingTool, NoSortArrowCoversATitle)
+{
+    list.setStyleSheet(Look);
+    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
+        // The switch sizes the columns for the titles in the look that the list now has.
+        Choose(language);
+        for (int column = 0; column < list.model()->columnCount(); ++column) {
+            // The second click turns the arrow round.
+            for (int click = 0; click < 2; ++click) {
+                ClickHeader(list, column);
+                ExpectTitleBesideSortArrow(list, column);
+            }
+        }
+    }
 }
 
 TEST_F(RenamingTool, SearchesThroughTheFilterAndReportsDuplicatesUntilSilenced)
