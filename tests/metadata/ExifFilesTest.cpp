@@ -211,6 +211,24 @@ TEST_F(ExifFiles, APacketOfAttributesWithTrailingZerosIsCarried)
     EXPECT_EQ(ReadText(target_), image_);
 }
 
+TEST_F(ExifFiles, APacketWithoutRDFIsCarriedAsAnEmptyOne)
+{
+    const std::string meta = "xmlns:x='adobe:ns:meta/' x:xmptk='Tool 1.0'";
+    for (const std::string& packet : {"<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n<x:xmpmeta " +
+                                          meta + "/>\n<?xpacket end='w'?>",
+                                      "<x:xapmeta " + meta + "></x:xapmeta>"}) {
+        Carry(SourceWith(App1("http://ns.adobe.com/xap/1.0/\0"s + packet)));
+        const fs::path saved = WriteFile(folder_ / "saved.xmp", ExifTool(target_, {"-b", "-XMP"}));
+        EXPECT_EQ(ExifTool(saved, {"-validate", "-a", "-G1", "-s", "-XMP:all", "-Warning"}),
+                  "[ExifTool]      Validate                        : 0 0 0\n"
+                  "[XMP-x]         XMPToolkit                      : Tool 1.0\n")
+            << packet;
+    }
+    EXPECT_THROW(Carry(SourceWith(App1(XMPWith("") + "<"))), EInvalidXMPPacket);
+    EXPECT_THROW(Carry(SourceWith(App1("http://ns.adobe.com/xap/1.0/\0<x:meta xmlns:x='adobe:ns:meta/'/>"s))),
+                 EInvalidXMPPacket);
+}
+
 TEST_F(ExifFiles, AFailedSaveLeavesTheFileAsItWas)
 {
     // One byte more than the segment holds.
