@@ -149,6 +149,14 @@ void TCustomExifData::ResetMakerNoteType()
     makerNoteOverhang_.clear();
 }
 
+bool TCustomExifData::ShortenMakerNoteOverhang()
+{
+    if (std::ssize(makerNoteOverhang_) <= MakerNoteMargin)
+        return false;
+    makerNoteOverhang_.resize(MakerNoteMargin);
+    return true;
+}
+
 TXMPPacket& TCustomExifData::XMPPacket()
 {
     if (const auto segment = std::exchange(unparsedXMP_, std::nullopt)) {

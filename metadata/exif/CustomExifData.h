@@ -50,6 +50,8 @@ public:
     TMakerNoteClass MakerNoteClass() const { return makerNoteClass_; }
     const TExifMakerNote& MakerNote();
     platform::ByteView MakerNoteOverhang() const { return makerNoteOverhang_; }
+    /// Gives up what lies behind the margin of the overhang. False when nothing does.
+    bool ShortenMakerNoteOverhang();
     void ResetMakerNoteType();
 
     /// Parses the loaded segment when first called, and then throws EInvalidXMPPacket for a bad one.

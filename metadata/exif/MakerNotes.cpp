@@ -135,24 +135,29 @@ bool IsHeaderless(TMakerNoteClass makerNoteClass)
 
 Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag, const TTiffInfo& block)
 {
-    constexpr std::int64_t LongestOverhang = 256;
     const MakerNoteFormat* format = FormatOf(makerNoteClass);
     if (!format || tag.DataSize() <= TiffInlineSize)
         return {};
+    // The directory is read over the rest of the block, so that a value far behind the declared end
+    // counts as much as one close to it.
     const std::int64_t start = block.BasePosition + tag.LoadedDataOffset();
     block.Source.SetPosition(start);
-    const Bytes extended =
-        ReadBytes(block.Source, std::min(tag.DataSize() + LongestOverhang, block.Source.Size() - start));
+    const Bytes rest = ReadBytes(block.Source, block.Source.Size() - start);
 
-    TUserMemoryStream data(extended);
+    TUserMemoryStream data(rest);
     const TTiffInfo info = ReadDirectory(*format, tag, data);
-    const bool overhangs =
-        std::ranges::any_of(info.Directories.front().Entries, [&](const TTiffDirectoryEntry& entry) {
-            return entry.DataSize() > TiffInlineSize &&
-                   info.BasePosition + entry.DataOffset + entry.DataSize() > tag.DataSize();
-        });
-    // With the declared size proven wrong, nothing tells where the maker note really ends.
-    return overhangs ? Bytes(extended.begin() + tag.DataSize(), extended.end()) : Bytes();
+    std::int64_t lastValueEnd = 0;
+    for (const TTiffDirectoryEntry& entry : info.Directories.front().Entries)
+        if (entry.DataSize() > TiffInlineSize)
+            lastValueEnd = std::max(lastValueEnd, info.BasePosition + entry.DataOffset + entry.DataSize());
+    if (lastValueEnd <= tag.DataSize())
+        return {};
+    // With the declared size proven wrong, nothing tells where the maker note really ends: the
+    // sub-directories that some entries lead to cannot be told from plain numbers. So the bytes
+    // close behind it travel as well, even where no value of its directory reaches that far.
+    const std::int64_t end =
+        std::max(lastValueEnd, std::min(tag.DataSize() + MakerNoteMargin, std::ssize(rest)));
+    return Bytes(rest.begin() + tag.DataSize(), rest.begin() + end);
 }
 
 TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section)

@@ -25,8 +25,12 @@ bool FormatMatches(TMakerNoteClass makerNoteClass, const TExifTag& tag);
 TMakerNoteClass ChooseMakerNoteClass(const TExifTag& tag);
 bool IsHeaderless(TMakerNoteClass makerNoteClass);
 
-/// Some cameras declare their maker note a little too short. When its directory refers to what
-/// follows it in the block, gives those bytes, which must then travel with it.
+/// The bytes close behind a maker note that travel with one that is declared too short.
+inline constexpr std::int64_t MakerNoteMargin = 256;
+
+/// Some cameras declare their maker note too short. When its directory refers to what follows it
+/// in the block, gives the bytes up to the last value it refers to, and at least the margin, which
+/// must then travel with it.
 platform::Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
                                       const TTiffInfo& block);
 

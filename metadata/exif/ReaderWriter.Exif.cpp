@@ -180,7 +180,13 @@ void TExifData::SaveToStream(Stream& stream)
 {
     if (RemovePaddingTagsOnSave)
         RemovePaddingTags();
-    stream.Write(BuildExifBlock(*this, ThumbnailToSave(), MakerNotePlacement));
+    const Bytes thumbnail = ThumbnailToSave();
+    Bytes block = BuildExifBlock(*this, thumbnail, MakerNotePlacement);
+    // The block must fit into one segment. Rather than the photo, the values that a maker note keeps
+    // far behind its declared end give way.
+    if (block.size() > MaxSegmentDataSize && ShortenMakerNoteOverhang())
+        block = BuildExifBlock(*this, thumbnail, MakerNotePlacement);
+    stream.Write(block);
 }
 
 Bytes TExifData::ThumbnailToSave()

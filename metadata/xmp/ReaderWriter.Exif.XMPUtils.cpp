@@ -24,6 +24,7 @@ constexpr std::string_view PacketTemplate =
     "</x:xmpmeta>\r\n"
     "<?xpacket end='w'?>";
 
+constexpr std::string_view RDFName = "rdf:RDF";
 constexpr std::string_view DescriptionName = "rdf:Description";
 
 std::string_view NamespaceOf(TXMPKnownSchema number)
@@ -71,12 +72,21 @@ std::optional<TXMPPacket::Document> TXMPPacket::Parse(ByteView xml)
     std::optional<XmlDocument> document = XmlDocument::Parse(AsBytes(WithoutTrailingBlanks(AsText(xml))));
     if (!document)
         return std::nullopt;
-    const XmlNode root = document->Root();
-    if (root.LocalName() == "xmpmeta" || root.LocalName() == "xapmeta")
-        for (const XmlNode child : root.ChildElements())
-            if (child.QualifiedName() == "rdf:RDF")
-                return Document{std::move(*document), child};
-    return std::nullopt;
+    XmlNode root = document->Root();
+    if (root.LocalName() != "xmpmeta" && root.LocalName() != "xapmeta")
+        return std::nullopt;
+    const std::vector<XmlNode> children = root.ChildElements();
+    if (const auto rdf = std::ranges::find(children, RDFName, &XmlNode::QualifiedName); rdf != children.end())
+        return Document{std::move(*document), *rdf};
+    // Properties under another prefix could be neither read nor kept in step.
+    if (std::ranges::any_of(children, [](XmlNode child) {
+            return child.LocalName() == "RDF" && child.NamespaceUri() == RDFNamespace;
+        }))
+        return std::nullopt;
+    // Without RDF the packet holds no property. It gets the element that a new packet starts
+    // with, so that it can take some.
+    const XmlNode rdf = root.AppendElement(RDFNamespace, RDFName);
+    return Document{std::move(*document), rdf};
 }
 
 TXMPPacket::Document& TXMPPacket::NeedDocument()

@@ -1,4 +1,5 @@
 #include "metadata/exif/ReaderWriter.Exif.h"
+#include "platform/base/Text.h"
 #include "tests/metadata/Fixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tools.h"
@@ -20,6 +21,17 @@ std::string ExifTool(const fs::path& file, Arguments arguments)
 {
     arguments.insert(arguments.begin(), {"exiftool", "-q", "-n", file});
     return RunTool(arguments);
+}
+
+/// What `exiftool -validate` finds wrong, but for values at odd offsets: the block is packed.
+std::string Warnings(const fs::path& file)
+{
+    const std::string found = ExifTool(file, {"-validate", "-a", "-s3", "-Warning", "--Validate"});
+    std::string kept;
+    for (const std::string_view line : platform::Split(found, '\n'))
+        if (!line.starts_with("[minor] Odd offset"))
+            kept.append(line).append("\n");
+    return kept;
 }
 
 class ExifFiles : public testing::Test {
@@ -102,6 +114,56 @@ TEST_P(ExifFilesInByteOrder, AMakerNoteStaysReadable)
     EXPECT_EQ(ExifTool(target_, {"-T", "-CanonFirmwareVersion", "-OffsetSchema"}), "the maker\t0\n");
 }
 
+TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsTheValuesFarBehindItsDeclaredEnd)
+{
+    // The note declares its directory and one value; a preview of 17 KB lies far behind them, after
+    // bytes that belong to nothing. A Canon note counts offsets from the block's TIFF header, a Nikon
+    // note from a TIFF header of its own.
+    constexpr std::uint32_t NoteAt = 62;
+    const std::string ownHeader = "Nikon\0\2\x10\0\0"s + RawBlock(GetParam()).Block().substr(6, 8);
+    const struct {
+        std::string Make;
+        std::string Header;
+        std::uint32_t Base;
+        std::uint16_t ShortID;
+        std::string ShortTag;
+        std::uint16_t PreviewID;
+        std::string PreviewTag;
+    } notes[] = {
+        {"Canon", "", 0, 6, "-CanonImageType", 9, "-OwnerName"},
+        {"NIKON", ownHeader, NoteAt + 10, 4, "-MakerNotes:Quality", 0xE09, "-NikonCaptureVersion"},
+    };
+    std::string preview(17000, '\0');
+    for (std::size_t i = 0; i + 1 < preview.size(); ++i)
+        preview[i] = static_cast<char>('a' + i % 26);
+
+    for (const auto& [make, header, base, shortID, shortTag, previewID, previewTag] : notes) {
+        const auto directoryAt = static_cast<std::uint32_t>(NoteAt + header.size());
+        const std::uint32_t declared = directoryAt + 30 + 10 - NoteAt;
+        const std::uint32_t previewAt = NoteAt + declared + 600;
+        const fs::path source = SourceWith(App1(
+            RawBlock(GetParam())
+                .PutDirectory(8, {{271, 2, 6, 38}, {34665, 4, 1, 44}})
+                .Put(38, make)
+                .PutDirectory(44, {{37500, 7, declared, NoteAt}})
+                .Put(NoteAt, header)
+                .PutDirectory(directoryAt,
+                              {{shortID, 2, 10, directoryAt + 30 - base},
+                               {previewID, 2, static_cast<std::uint32_t>(preview.size()), previewAt - base}})
+                .Put(directoryAt + 30, "the image\0"s)
+                .Put(NoteAt + declared, std::string(600, '\xEE'))
+                .Put(previewAt, preview)
+                .Block()));
+        Carry(source);
+
+        EXPECT_EQ(ExifTool(target_, {"-T", shortTag}), "the image\n") << make;
+        EXPECT_EQ(ExifTool(target_, {"-b", previewTag}), preview.substr(0, preview.size() - 1)) << make;
+        const Arguments everything{"-a", "-G1", "-s", "-EXIF:all", "-MakerNotes:all", "--Software"};
+        EXPECT_EQ(ExifTool(target_, everything), ExifTool(source, everything)) << make;
+        EXPECT_EQ(Warnings(target_), Warnings(source)) << make;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ExifFilesInByteOrder, testing::Values(std::endian::little, std::endian::big));
 
 TEST_F(ExifFiles, ExifToolReadsThePropertiesInExifAndXMP)
@@ -149,6 +211,24 @@ TEST_F(ExifFiles, APacketOfAttributesWithTrailingZerosIsCarried)
     EXPECT_EQ(ReadText(target_), image_);
 }
 
+TEST_F(ExifFiles, APacketWithoutRDFIsCarriedAsAnEmptyOne)
+{
+    const std::string meta = "xmlns:x='adobe:ns:meta/' x:xmptk='Tool 1.0'";
+    for (const std::string& packet : {"<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n<x:xmpmeta " +
+                                          meta + "/>\n<?xpacket end='w'?>",
+                                      "<x:xapmeta " + meta + "></x:xapmeta>"}) {
+        Carry(SourceWith(App1("http://ns.adobe.com/xap/1.0/\0"s + packet)));
+        const fs::path saved = WriteFile(folder_ / "saved.xmp", ExifTool(target_, {"-b", "-XMP"}));
+        EXPECT_EQ(ExifTool(saved, {"-validate", "-a", "-G1", "-s", "-XMP:all", "-Warning"}),
+                  "[ExifTool]      Validate                        : 0 0 0\n"
+                  "[XMP-x]         XMPToolkit                      : Tool 1.0\n")
+            << packet;
+    }
+    EXPECT_THROW(Carry(SourceWith(App1(XMPWith("") + "<"))), EInvalidXMPPacket);
+    EXPECT_THROW(Carry(SourceWith(App1("http://ns.adobe.com/xap/1.0/\0<x:meta xmlns:x='adobe:ns:meta/'/>"s))),
+                 EInvalidXMPPacket);
+}
+
 TEST_F(ExifFiles, AFailedSaveLeavesTheFileAsItWas)
 {
     // One byte more than the segment holds.
@@ -170,6 +250,26 @@ TEST_F(ExifFiles, AFailedSaveLeavesTheFileAsItWas)
     }
     EXPECT_EQ(ReadText(target_), image_);
     EXPECT_THAT(folder_.Files(), ElementsAre("source.jpg", "target.jpg"));
+}
+
+TEST_F(ExifFiles, AMakerNoteGivesUpItsFarValuesRatherThanThePhoto)
+{
+    // The block fills its segment, and the directories only just fit in front of the note. With the
+    // Software tag they no longer do; behind the note's preview at the block's end they would not fit.
+    constexpr std::uint32_t BlockEnd = MaxSegmentDataSize - 6;
+    constexpr std::uint32_t PreviewSize = 20000;
+    const fs::path source =
+        SourceWith(App1(RawBlock(std::endian::little)
+                            .PutDirectory(8, {{271, 2, 6, 38}, {34665, 4, 1, 44}})
+                            .Put(38, "Canon")
+                            .PutDirectory(44, {{37500, 7, 40, 62}})
+                            .PutDirectory(62, {{6, 2, 10, 92}, {9, 2, PreviewSize, BlockEnd - PreviewSize}})
+                            .Put(92, "the image\0"s)
+                            .Put(BlockEnd - PreviewSize, std::string(PreviewSize, 'p'))
+                            .Block()));
+    Carry(source);
+    EXPECT_EQ(ExifTool(target_, {"-T", "-CanonImageType", "-Software"}), "the image\tSkalora\n");
+    EXPECT_THAT(Warnings(target_), HasSubstr("Bad offset for MakerNotes OwnerName"));
 }
 
 TEST_F(ExifFiles, ALargeThumbnailIsRedrawn)

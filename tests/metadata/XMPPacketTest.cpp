@@ -97,12 +97,39 @@ TEST_F(XMPPacket, RefusesHostileXmlInSilence)
 
     testing::internal::CaptureStderr();
     for (const std::string& data :
-         {""s, "<xmpmeta/>"s, body + "<", deep, "<!DOCTYPE xmpmeta SYSTEM 'file:///etc/passwd'>" + body,
+         {""s, "<meta/>"s, body + "<", deep, "<!DOCTYPE xmpmeta SYSTEM 'file:///etc/passwd'>" + body,
           "<!DOCTYPE xmpmeta [<!ENTITY a 'aa'><!ENTITY b '&a;&a;'>]>" + body,
           "<?xml version='1.0' encoding='Shift_JIS'?><a>\x81\x20\xFF</a>"s})
         EXPECT_FALSE(Load(data)) << data.substr(0, 80);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(packet_.HasContent());
+}
+
+TEST_F(XMPPacket, APacketWithoutRDFIsEmptyAndTakesProperties)
+{
+    const std::string meta = "xmlns:x='adobe:ns:meta/' x:xmptk='Tool 1.0'";
+    for (const std::string& packet :
+         {"<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta " + meta + "/><?xpacket end='w'?>",
+          "<x:xapmeta " + meta + "><!--none--></x:xapmeta>"}) {
+        ASSERT_TRUE(Load(packet)) << packet;
+        EXPECT_TRUE(packet_.IsEmpty());
+        EXPECT_TRUE(packet_.HasContent()) << "what the packet says of itself is kept";
+
+        packet_.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
+        packet_.UpdateProperty(Schema::TIFF, "Make", "Maker");
+        const support::TempFolder folder;
+        const auto saved = support::WriteFile(folder / "packet.xmp", Saved());
+        EXPECT_EQ(
+            support::RunTool({"exiftool", "-validate", "-T", "-Warning", "-XMPToolkit", "-Make", saved}),
+            "OK\t-\tTool 1.0\tMaker\n")
+            << packet;
+    }
+
+    const std::string otherPrefix =
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        "<r:RDF xmlns:r='http://www.w3.org/1999/02/22-rdf-syntax-ns#'/></x:xmpmeta>";
+    for (const std::string& packet : {"<x:xmpmeta " + meta + ">", "<x:meta " + meta + "/>", otherPrefix})
+        EXPECT_FALSE(Load(packet)) << packet;
 }
 
 } // namespace
