@@ -115,8 +115,10 @@ Bytes OneRowPage(std::uint16_t photometric, std::uint32_t bits, std::uint32_t sa
     if (inPlanes) {
         data.clear();
         for (std::uint32_t plane = 0; plane < planes; ++plane)
-            for (std::size_t at = plane * sampleSize; at < pixels.size(); at += pixelSize)
-                data.insert(data.end(), &pixels[at], &pixels[at + sampleSize]);
+            for (std::size_t at = plane * sampleSize; at < pixels.size(); at += pixelSize) {
+                const ByteView sample = pixels.subspan(at, sampleSize);
+                data.insert(data.end(), sample.begin(), sample.end());
+            }
     }
 
     struct Entry {
