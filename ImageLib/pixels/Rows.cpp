@@ -1,5 +1,7 @@
 #include "ImageLib/pixels/Rows.h"
 
+#include "ImageLib/pixels/ImagingColors.h"
+
 namespace imaging {
 namespace {
 
@@ -23,6 +25,17 @@ void SwapFirstAndThird(ByteSpan pixels, std::size_t pixelSize)
         const auto [first, second, third] = platform::Load<std::array<Sample, 3>>(&pixels[at]);
         platform::Store(&pixels[at], third);
         platform::Store(&pixels[at + 2 * sizeof(Sample)], first);
+    }
+}
+
+template <class Sample>
+void LabToRGBInPlace(ByteSpan pixels, std::size_t pixelSize,
+                     ColorRec<Sample> (*toRGB)(Sample, Sample, Sample))
+{
+    for (std::size_t at = 0; at < pixels.size(); at += pixelSize) {
+        const auto [b, a, l] = platform::Load<std::array<Sample, 3>>(&pixels[at]);
+        const ColorRec<Sample> color = toRGB(l, a, b);
+        platform::Store(&pixels[at], std::array{color.B, color.G, color.R});
     }
 }
 
@@ -91,6 +104,14 @@ void SwapRedBlue(ByteSpan pixels, const TImageFormatInfo& info)
         SwapFirstAndThird<std::uint16_t>(pixels, info.BytesPerPixel);
     else
         SwapFirstAndThird<std::uint32_t>(pixels, info.BytesPerPixel);
+}
+
+void LabPixelsToRGB(ByteSpan pixels, const TImageFormatInfo& info)
+{
+    if (BytesPerChannel(info) == 1)
+        LabToRGBInPlace(pixels, info.BytesPerPixel, LabToRGB);
+    else
+        LabToRGBInPlace(pixels, info.BytesPerPixel, LabToRGB16);
 }
 
 bool Has16BitImageAlpha(ByteView pixels)

@@ -30,6 +30,10 @@ int OffsetOfPlane(const TImageFormatInfo& info, int plane);
 /// Exchanges the first and the third sample of each pixel, in a format of three or four whole samples.
 void SwapRedBlue(ByteSpan pixels, const TImageFormatInfo& info);
 
+/// Turns L*a*b* in the places of red, green and blue, encoded as `LabToRGB` takes it, into sRGB, in a
+/// format of three or four samples of 8 or 16 bits. Alpha stays as it is.
+void LabPixelsToRGB(ByteSpan pixels, const TImageFormatInfo& info);
+
 /// Whether any A1R5G5B5 pixel has its alpha bit set.
 bool Has16BitImageAlpha(ByteView pixels);
 /// Whether any A8R8G8B8 pixel has an alpha above zero.

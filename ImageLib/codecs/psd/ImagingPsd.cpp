@@ -90,9 +90,10 @@ TImageFormat PixelFormatOf(const PsdHeader& header)
     case ColorMode::CMYK:
         return header.Channels > RgbChannels && header.SampleSize() < sizeof(float) ? withColors(RgbChannels)
                                                                                     : Unknown;
+    case ColorMode::Lab:
+        return header.SampleSize() < sizeof(float) ? withColors(RgbChannels) : Unknown;
     case ColorMode::RGB:
     case ColorMode::Multichannel:
-    case ColorMode::Lab:
         return withColors(RgbChannels);
     }
     return Unknown;
@@ -170,6 +171,9 @@ void FinishColors(const PsdHeader& header, TImageData& image)
         ConvertInks(image.Bits, CMYKToRGB);
     } else if (header.Mode == ColorMode::CMYK) {
         ConvertInks(image.Bits, CMYKToRGB16);
+    } else if (header.Mode == ColorMode::Lab) {
+        // Read as if they were red, green and blue; a and b are offset by half the range, as we take them.
+        LabPixelsToRGB(image.Bits, image.Info());
     } else if (image.Format == A32R32G32B32F && header.Channels == RgbChannels) {
         for (std::size_t at = offsetof(TColorFPRec, A); at < image.Bits.size(); at += sizeof(TColorFPRec))
             platform::Store(&image.Bits[at], 1.0f);

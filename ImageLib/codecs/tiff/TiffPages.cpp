@@ -47,17 +47,50 @@ bool IsPlanar(const TiffFile& file)
     return file.Field<std::uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE;
 }
 
-TImageFormat DirectFormatOf(const TiffFile& file)
+Layout LayoutIn(const TiffFile& file)
 {
     const auto field = [&](std::uint32_t tag) { return file.Field<std::uint16_t>(tag); };
-    const Layout layout{field(TIFFTAG_PHOTOMETRIC), field(TIFFTAG_SAMPLEFORMAT), field(TIFFTAG_BITSPERSAMPLE),
-                        field(TIFFTAG_SAMPLESPERPIXEL)};
+    return {field(TIFFTAG_PHOTOMETRIC), field(TIFFTAG_SAMPLEFORMAT), field(TIFFTAG_BITSPERSAMPLE),
+            field(TIFFTAG_SAMPLESPERPIXEL)};
+}
+
+TImageFormat DirectFormatOf(const TiffFile& file)
+{
+    const Layout layout = LayoutIn(file);
     const bool isInterleaved = !IsPlanar(file) || layout.SamplesPerPixel == 1;
     const auto* found = std::ranges::find(DirectFormats, layout, LayoutOf);
     return isInterleaved && found != DirectFormats.end() ? *found : Unknown;
 }
 
-bool ReadStrips(const TiffFile& file, TImageData& image)
+bool IsLab(const TiffFile& file)
+{
+    const auto photometric = file.Field<std::uint16_t>(TIFFTAG_PHOTOMETRIC);
+    return photometric == PHOTOMETRIC_CIELAB || photometric == PHOTOMETRIC_ICCLAB;
+}
+
+bool HasAssociatedAlpha(const TiffFile& file)
+{
+    std::uint16_t count = 0;
+    const std::uint16_t* kinds = nullptr;
+    return TIFFGetField(file.Get(), TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
+           kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+/// L*a*b* is read as if it were red, green and blue, in planes too, and converted after. Colours
+/// multiplied by their alpha would have to be divided before the conversion, and are refused.
+TImageFormat LabFormatOf(const TiffFile& file)
+{
+    Layout layout = LayoutIn(file);
+    layout.Photometric = PHOTOMETRIC_RGB;
+    const auto* found = std::ranges::find(DirectFormats, layout, LayoutOf);
+    return found != DirectFormats.end() && layout.SampleFormat == SAMPLEFORMAT_UINT &&
+                   !HasAssociatedAlpha(file)
+               ? *found
+               : Unknown;
+}
+
+/// `plane` counts for planar pages only, whose pieces each hold one sample of their pixels.
+bool ReadStrips(const TiffFile& file, TImageData& image, std::uint16_t plane)
 {
     if (TIFFScanlineSize64(file.Get()) != image.RowSize())
         return false;
@@ -65,7 +98,7 @@ bool ReadStrips(const TiffFile& file, TImageData& image)
     bool anyRead = false;
     for (std::int64_t y = 0; y < image.Height; ++y) {
         const ByteSpan row = image.Row(static_cast<int>(y));
-        if (TIFFReadScanline(file.Get(), row.data(), y, 0) > 0) {
+        if (TIFFReadScanline(file.Get(), row.data(), y, plane) > 0) {
             anyRead = true;
         } else {
             // The later rows of a strip build on this one.
@@ -76,7 +109,7 @@ bool ReadStrips(const TiffFile& file, TImageData& image)
     return anyRead;
 }
 
-bool ReadTiles(const TiffFile& file, TImageData& image)
+bool ReadTiles(const TiffFile& file, TImageData& image, std::uint16_t plane)
 {
     const std::int64_t width = file.Field<std::uint32_t>(TIFFTAG_TILEWIDTH);
     const std::int64_t height = file.Field<std::uint32_t>(TIFFTAG_TILELENGTH);
@@ -88,7 +121,7 @@ bool ReadTiles(const TiffFile& file, TImageData& image)
     bool anyRead = false;
     for (std::int64_t top = 0; top < image.Height; top += height) {
         for (std::int64_t left = 0; left < image.Width; left += width) {
-            if (TIFFReadTile(file.Get(), tile.data(), left, top, 0, 0) < 0)
+            if (TIFFReadTile(file.Get(), tile.data(), left, top, 0, plane) < 0)
                 continue;
             anyRead = true;
             for (std::int64_t y = top; y < std::min<std::int64_t>(top + height, image.Height); ++y)
@@ -155,14 +188,6 @@ void Unpremultiply(TImageData& image)
         UnpremultiplyIntegers<std::uint16_t>(image.Bits, info.BytesPerPixel);
 }
 
-bool HasAssociatedAlpha(const TiffFile& file)
-{
-    std::uint16_t count = 0;
-    const std::uint16_t* kinds = nullptr;
-    return TIFFGetField(file.Get(), TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 &&
-           kinds[0] == EXTRASAMPLE_ASSOCALPHA;
-}
-
 /// The RGBA reader multiplies by an alpha that the file keeps apart, except in interleaved gray.
 bool RgbaReaderPremultiplies(const TiffFile& file)
 {
@@ -170,10 +195,63 @@ bool RgbaReaderPremultiplies(const TiffFile& file)
     return IsPlanar(file) || (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK);
 }
 
+bool ReadPieces(const TiffFile& file, TImageData& image, std::uint16_t plane = 0)
+{
+    return TIFFIsTiled(file.Get()) ? ReadTiles(file, image, plane) : ReadStrips(file, image, plane);
+}
+
+/// One plane after the other, since the library decodes a piece anew whenever a read leaves it. The
+/// samples come to lie in each pixel as an interleaved page has them.
+bool ReadPlanes(const TiffFile& file, TImageData& image)
+{
+    const TImageFormatInfo& info = image.Info();
+    const std::size_t sampleSize = BytesPerChannel(info);
+    TImageData plane;
+    if (!NewImage(image.Width, image.Height, sampleSize == 1 ? Gray8 : Gray16, plane))
+        return false;
+    bool anyRead = false;
+    for (int sample = 0; sample < info.ChannelCount; ++sample) {
+        std::ranges::fill(plane.Bits, 0);
+        anyRead |= ReadPieces(file, plane, static_cast<std::uint16_t>(sample));
+        for (std::size_t from = 0, to = sample * sampleSize; from < plane.Bits.size();
+             from += sampleSize, to += info.BytesPerPixel)
+            std::copy_n(&plane.Bits[from], sampleSize, &image.Bits[to]);
+    }
+    return anyRead;
+}
+
 bool ReadDirectly(const TiffFile& file, TImageData& image)
 {
-    return (TIFFIsTiled(file.Get()) ? ReadTiles(file, image) : ReadStrips(file, image)) &&
+    const bool hasPlanes = IsPlanar(file) && image.Info().ChannelCount > 1;
+    return (hasPlanes ? ReadPlanes(file, image) : ReadPieces(file, image)) &&
            (!image.Info().IsIndexed || ReadColorMap(file, image.Palette));
+}
+
+/// CIELab keeps a and b as signed numbers. With their sign bits turned over they are offset by half
+/// their range, as ICCLab keeps them.
+template <class Sample>
+void OffsetAxes(ByteSpan pixels, std::size_t pixelSize)
+{
+    constexpr Sample SignBit = Sample{1} << (std::numeric_limits<Sample>::digits - 1);
+    for (std::size_t at = 0; at < pixels.size(); at += pixelSize) {
+        for (const std::size_t axis : {sizeof(Sample), 2 * sizeof(Sample)})
+            platform::Store(&pixels[at + axis],
+                            static_cast<Sample>(platform::Load<Sample>(&pixels[at + axis]) ^ SignBit));
+    }
+}
+
+/// The samples lie in the file's order: L, a, b and perhaps alpha.
+void ConvertLab(const TiffFile& file, TImageData& image)
+{
+    const TImageFormatInfo& info = image.Info();
+    if (file.Field<std::uint16_t>(TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_CIELAB) {
+        if (BytesPerChannel(info) == 1)
+            OffsetAxes<std::uint8_t>(image.Bits, info.BytesPerPixel);
+        else
+            OffsetAxes<std::uint16_t>(image.Bits, info.BytesPerPixel);
+    }
+    SwapRedBlue(image.Bits, info);
+    LabPixelsToRGB(image.Bits, info);
 }
 
 /// Whether the strip or tile at that corner yields its first row, in every plane that is used.
@@ -282,7 +360,11 @@ bool WriteTags(TIFF* tiff, const TImageData& image, int compression)
 
 bool ReadTiffPage(TiffFile& file, TImageData& image)
 {
-    const TImageFormat direct = DirectFormatOf(file);
+    // The RGBA reader would leave L*a*b* relative to the file's white, and tint it.
+    const bool isLab = IsLab(file);
+    const TImageFormat direct = isLab ? LabFormatOf(file) : DirectFormatOf(file);
+    if (isLab && direct == Unknown)
+        return false;
     if (!NewImage(CheckedCast<int>(file.Field<std::uint32_t>(TIFFTAG_IMAGEWIDTH)),
                   CheckedCast<int>(file.Field<std::uint32_t>(TIFFTAG_IMAGELENGTH)),
                   direct == Unknown ? A8R8G8B8 : direct, image))
@@ -292,7 +374,9 @@ bool ReadTiffPage(TiffFile& file, TImageData& image)
     if ((direct == Unknown && RgbaReaderPremultiplies(file)) ||
         (image.Info().HasAlphaChannel && HasAssociatedAlpha(file)))
         Unpremultiply(image);
-    if (IsRgb(image.Info()))
+    if (isLab)
+        ConvertLab(file, image);
+    else if (IsRgb(image.Info()))
         SwapRedBlue(image.Bits, image.Info());
     return true;
 }

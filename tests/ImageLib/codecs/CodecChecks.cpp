@@ -12,6 +12,33 @@ Colors ColorsIn(std::string_view extension, std::string_view content)
     return ColorsOf(Decode(extension, platform::AsBytes(content)));
 }
 
+ColorDistance DistanceOf(const TImageData& actual, const TImageData& expected)
+{
+    Require(actual.Width == expected.Width && actual.Height == expected.Height, "the sizes must agree");
+    const Colors have = ColorsOf(actual);
+    const Colors want = ColorsOf(expected);
+    ColorDistance distance{};
+    for (std::size_t i = 0; i < have.size(); ++i) {
+        for (const Channel channel : AllChannels) {
+            const int difference = std::abs(ToColor32Rec(have[i])[channel] - ToColor32Rec(want[i])[channel]);
+            if (channel == Channel::Alpha) {
+                distance.MostOfAlpha = std::max(distance.MostOfAlpha, difference);
+            } else {
+                distance.Mean += difference;
+                distance.Most = std::max(distance.Most, difference);
+            }
+        }
+    }
+    distance.Mean /= have.size() * 3.0;
+    return distance;
+}
+
+void PrintTo(const ColorDistance& distance, std::ostream* out)
+{
+    *out << "colours " << distance.Mean << " apart on average and " << distance.Most << " at most, alpha "
+         << distance.MostOfAlpha << " at most";
+}
+
 TImageData NoiseWithRuns(TImageFormat format)
 {
     TImageData image = NoiseImage(301, 7, format);

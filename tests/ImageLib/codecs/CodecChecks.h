@@ -10,6 +10,16 @@ using Arguments = std::vector<std::string>;
 
 Colors ColorsIn(std::string_view extension, std::string_view content);
 
+/// How far the pixels lie apart as A8R8G8B8.
+struct ColorDistance {
+    double Mean; ///< Over red, green and blue.
+    int Most;    ///< Of red, green and blue.
+    int MostOfAlpha;
+};
+/// The sizes must agree.
+ColorDistance DistanceOf(const TImageData& actual, const TImageData& expected);
+void PrintTo(const ColorDistance& distance, std::ostream* out);
+
 /// Noise, with runs longer than any packet. A palette is opaque.
 TImageData NoiseWithRuns(TImageFormat format);
 

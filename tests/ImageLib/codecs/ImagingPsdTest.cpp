@@ -1,5 +1,6 @@
 #include "ImageLib/codecs/psd/PackBits.h"
 #include "ImageLib/core/Options.h"
+#include "platform/base/FileStream.h"
 #include "tests/ImageLib/codecs/CodecChecks.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tools.h"
@@ -41,7 +42,8 @@ TEST(Psd, RefusesWhatItCannotDecode)
 {
     const std::string data(64, 1);
     ExpectRefused("psd", {PsdHeader(3, 3, 2) + data, PsdHeader(3, 4, 0) + data, PsdHeader(2, 3, 0) + data,
-                          PsdHeader(1, 2, 0) + data, PsdHeader(0, 1, 0) + data, PsdHeader(3, 3, 0)});
+                          PsdHeader(1, 2, 0) + data, PsdHeader(0, 1, 0) + data, PsdHeader(3, 3, 0),
+                          PsdHeader(3, 9, 0).replace(ModeOffset - 2, 1, 1, 32) + data});
 }
 
 TEST(Psd, TheLayerHoldsTheImageWithItsAlpha)
@@ -105,6 +107,37 @@ TEST(Psd, ConvertsInksAndSkipsSpotChannels)
 {
     EXPECT_EQ(ColorsIn("psd", PsdHeader(5, 4, 0) + "\0\xFF\xFF\xFF\7"s), Colors{0xFF00FFFF});
     EXPECT_EQ(ColorsIn("psd", PsdHeader(5, 3, 0) + "\1\2\3\4\5"), Colors{0x04010203});
+}
+
+TEST(Psd, LabShowsTheColoursThatImageMagickShows)
+{
+    // ImageMagick writes the channels of L*a*b* only into an RGB document; the colour mode makes them Lab.
+    // It reads a neutral a or b as half a step above 0, which near black moves a channel by dozens of
+    // levels, so the mean decides.
+    constexpr char LabMode = 9;
+    const TempFolder folder;
+    const struct {
+        TImageFormat Source;
+        Arguments Options;
+        TImageFormat Loaded;
+    } cases[] = {{R8G8B8, {"-compress", "None"}, R8G8B8},
+                 {R8G8B8, {"-compress", "RLE", "-depth", "16"}, R16G16B16},
+                 {A8R8G8B8, {"-compress", "RLE"}, A8R8G8B8},
+                 {A8R8G8B8, {"-compress", "None", "-depth", "16"}, A16R16G16B16}};
+    for (const auto& [source, options, loaded] : cases) {
+        Arguments asLab{"-colorspace", "Lab", "-set", "colorspace", "sRGB"};
+        asLab.insert(asLab.end(), options.begin(), options.end());
+        WriteWithMagick(folder / "channels.psd", NoiseImage(37, 21, source), asLab);
+        Bytes file = platform::ReadFile(folder / "channels.psd");
+        ASSERT_EQ(std::exchange(file.at(ModeOffset), LabMode), 3);
+        const TImageData image = Decode("psd", file);
+        EXPECT_EQ(image.Format, loaded);
+        const ColorDistance distance = DistanceOf(image, ReadWithMagick(WriteFile(folder / "lab.psd", file)));
+        EXPECT_LE(distance.Mean, 2.0) << testing::PrintToString(options) << testing::PrintToString(distance);
+        EXPECT_EQ(distance.MostOfAlpha, 0)
+            << testing::PrintToString(options) << testing::PrintToString(distance);
+    }
+    EXPECT_EQ(ColorsIn("psd", PsdHeader(3, LabMode, 0) + "\xFF\x80\x80"s), Colors{0xFFFFFFFF});
 }
 
 TEST(Psd, PacksRunsOfThreeAndStopsAtTheEndOfARow)

@@ -2,11 +2,13 @@
 
 #include "ImageLib/core/FormatRegistry.h"
 #include "platform/base/FileStream.h"
+#include "tests/ImageLib/codecs/CodecChecks.h"
 #include "tests/support/Files.h"
 #include "tests/support/Images.h"
 #include "tests/support/Tools.h"
 
 #include <gmock/gmock.h>
+#include <tiff.h>
 
 namespace imaging {
 namespace {
@@ -55,6 +57,190 @@ TEST_F(Tiff, ReadsWhatImageMagickWrites)
         EXPECT_EQ(image.Format, loaded) << PrintToString(options);
         EXPECT_TRUE(SamePixels(image, ReadWithMagick(File), tolerance)) << PrintToString(options);
     }
+}
+
+// ImageMagick takes a negative a or b one step short at 8 bits, and counts in steps of 1/257 at 16. Near
+// black, where the sRGB curve is steepest, that moves a channel by dozens of levels, so the mean decides.
+TEST_F(Tiff, ReadsLabAsImageMagickShowsIt)
+{
+    const std::vector<std::string> inPlanes{"-p", "separate"};
+    const struct {
+        TImageFormat Source;
+        std::vector<std::string> Options;
+        TImageFormat Loaded;
+        std::vector<std::string> Copying; ///< The options of libtiff's copier, which rewrites the file.
+    } cases[] = {
+        {R8G8B8, {}, R8G8B8},
+        {R8G8B8, {"-depth", "16", "-compress", "Zip"}, R16G16B16},
+        {R8G8B8, {"-compress", "LZW", "-define", "tiff:tile-geometry=16x16"}, R8G8B8},
+        {R8G8B8, {"-define", "tiff:rows-per-strip=4", "-compress", "Zip"}, R8G8B8, inPlanes},
+        {A8R8G8B8, {}, A8R8G8B8, {"-p", "separate", "-t", "-w", "16", "-l", "16"}},
+        {A8R8G8B8, {"-depth", "16"}, A16R16G16B16},
+    };
+    for (const auto& [source, options, loaded, copying] : cases) {
+        std::vector<std::string> asLab{"-colorspace", "Lab"};
+        asLab.insert(asLab.end(), options.begin(), options.end());
+        WriteWithMagick(File, NoiseImage(37, 21, source), asLab);
+        if (!copying.empty()) {
+            std::vector<std::string> copy{"tiffcp"};
+            copy.insert(copy.end(), copying.begin(), copying.end());
+            copy.push_back(File);
+            copy.push_back(Folder / "copy.tif");
+            RunTool(copy);
+            std::filesystem::rename(Folder / "copy.tif", File);
+        }
+        const TImageData image = LoadWithCodec(File);
+        EXPECT_EQ(image.Format, loaded) << PrintToString(options);
+        const ColorDistance distance = DistanceOf(image, ReadWithMagick(File));
+        EXPECT_LE(distance.Mean, 2.0) << PrintToString(options) << PrintToString(distance);
+        EXPECT_EQ(distance.MostOfAlpha, 0) << PrintToString(options) << PrintToString(distance);
+    }
+}
+
+/// A page of one row, as the format describes it, from interleaved samples of one size. In planes it has
+/// a strip for each.
+Bytes OneRowPage(std::uint16_t photometric, std::uint32_t bits, std::uint32_t samples,
+                 std::uint16_t extraSample, bool inPlanes, ByteView pixels)
+{
+    constexpr std::uint16_t Short = 3;
+    constexpr std::uint16_t Long = 4;
+    constexpr std::uint32_t FirstDirectory = 8;
+    const std::size_t sampleSize = bits / 8;
+    const std::uint32_t pixelSize = sampleSize * samples;
+    const auto width = static_cast<std::uint32_t>(pixels.size() * 8 / (bits * samples));
+    const std::uint32_t planes = inPlanes ? samples : 1;
+    const std::uint32_t stripSize = pixels.size() / planes;
+
+    Bytes data(pixels.begin(), pixels.end());
+    if (inPlanes) {
+        data.clear();
+        for (std::uint32_t plane = 0; plane < planes; ++plane)
+            for (std::size_t at = plane * sampleSize; at < pixels.size(); at += pixelSize) {
+                const ByteView sample = pixels.subspan(at, sampleSize);
+                data.insert(data.end(), sample.begin(), sample.end());
+            }
+    }
+
+    struct Entry {
+        std::uint16_t Tag;
+        std::uint16_t Type;
+        std::vector<std::uint32_t> Values;
+    };
+    std::vector<Entry> entries{
+        {TIFFTAG_IMAGEWIDTH, Long, {width}},
+        {TIFFTAG_IMAGELENGTH, Long, {1}},
+        {TIFFTAG_BITSPERSAMPLE, Short, {bits}},
+        {TIFFTAG_COMPRESSION, Short, {COMPRESSION_NONE}},
+        {TIFFTAG_PHOTOMETRIC, Short, {photometric}},
+        {TIFFTAG_STRIPOFFSETS, Long, std::vector<std::uint32_t>(planes)},
+        {TIFFTAG_SAMPLESPERPIXEL, Short, {samples}},
+        {TIFFTAG_ROWSPERSTRIP, Long, {1}},
+        {TIFFTAG_STRIPBYTECOUNTS, Long, std::vector<std::uint32_t>(planes, stripSize)},
+        {TIFFTAG_PLANARCONFIG,
+         Short,
+         {static_cast<std::uint32_t>(inPlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG)}}};
+    if (extraSample != EXTRASAMPLE_UNSPECIFIED)
+        entries.push_back({TIFFTAG_EXTRASAMPLES, Short, {extraSample}});
+
+    // Values of more than four bytes, the strips' places among them, lie behind the directory.
+    const std::uint32_t directorySize = 2 + 12 * entries.size() + 4;
+    const std::uint32_t valuesAt = FirstDirectory + directorySize;
+    const std::uint32_t stripsAt = valuesAt + (planes > 1 ? 2 * 4 * planes : 0);
+    for (std::uint32_t plane = 0; plane < planes; ++plane)
+        entries[5].Values[plane] = stripsAt + plane * stripSize;
+
+    Bytes file{'I', 'I', 42, 0};
+    Bytes values;
+    const auto append = [](Bytes& to, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            to.push_back(static_cast<std::uint8_t>(value >> 8 * i));
+    };
+    append(file, FirstDirectory, 4);
+    append(file, entries.size(), 2);
+    for (const auto& [tag, type, list] : entries) {
+        append(file, tag, 2);
+        append(file, type, 2);
+        append(file, list.size(), 4);
+        const int size = type == Short ? 2 : 4;
+        if (list.size() * size > 4) {
+            append(file, valuesAt + values.size(), 4);
+            for (const std::uint32_t value : list)
+                append(values, value, size);
+        } else {
+            append(file, list.front(), 4);
+        }
+    }
+    append(file, 0, 4); // No further directory.
+    file.insert(file.end(), values.begin(), values.end());
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+TEST_F(Tiff, ReadsEachEncodingOfLab)
+{
+    // L*, a*, b*: white, gray, black, the sRGB primaries and colours between.
+    const std::vector<std::array<double, 3>> colors{{100, 0, 0},
+                                                    {50, 0, 0},
+                                                    {0, 0, 0},
+                                                    {53.24, 80.09, 67.20},
+                                                    {87.73, -86.18, 83.18},
+                                                    {32.30, 79.19, -107.86},
+                                                    {70, 20, -30},
+                                                    {40, -30, 25},
+                                                    {85, 5, 60}};
+    constexpr std::uint8_t Alpha8 = 0x5A;
+    constexpr std::uint16_t Alpha16 = 0x5A5A;
+    for (const int bits : {8, 16}) {
+        for (const bool hasAlpha : {false, true}) {
+            const int samples = hasAlpha ? 4 : 3;
+            // ICCLab moves a and b up by half their range; CIELab keeps them signed.
+            const auto pixelsOf = [&](bool offset) {
+                Bytes pixels;
+                const auto append = [&](int value) {
+                    for (int i = 0; i < bits / 8; ++i)
+                        pixels.push_back(static_cast<std::uint8_t>(value >> 8 * i));
+                };
+                const int most = (1 << bits) - 1;
+                const int steps = bits == 8 ? 1 : 256;
+                for (const auto& [l, a, b] : colors) {
+                    append(static_cast<int>(std::lround(l * most / 100)));
+                    append(static_cast<int>(std::lround(a * steps)) + (offset ? (most + 1) / 2 : 0));
+                    append(static_cast<int>(std::lround(b * steps)) + (offset ? (most + 1) / 2 : 0));
+                    if (hasAlpha)
+                        append(bits == 8 ? Alpha8 : Alpha16);
+                }
+                return pixels;
+            };
+            const std::uint16_t extra = hasAlpha ? EXTRASAMPLE_UNASSALPHA : EXTRASAMPLE_UNSPECIFIED;
+            const auto page = [&](std::uint16_t photometric, bool inPlanes) {
+                return OneRowPage(photometric, bits, samples, extra, inPlanes,
+                                  pixelsOf(photometric == PHOTOMETRIC_ICCLAB));
+            };
+            const Bytes cieLab = page(PHOTOMETRIC_CIELAB, false);
+            const TImageData image = Decode("tif", cieLab);
+            SCOPED_TRACE(PrintToString(std::pair{bits, hasAlpha}));
+            EXPECT_EQ(GetPixel32(image, 0, 0), hasAlpha ? 0x5AFFFFFFu : 0xFFFFFFFFu);
+            const ColorDistance distance = DistanceOf(image, ReadWithMagick(WriteFile(File, cieLab)));
+            EXPECT_LE(distance.Mean, 2.0) << PrintToString(distance);
+            EXPECT_EQ(distance.MostOfAlpha, 0) << PrintToString(distance);
+
+            const Bytes cieLabInPlanes = page(PHOTOMETRIC_CIELAB, true);
+            EXPECT_TRUE(SamePixels(ReadWithMagick(WriteFile(File, cieLabInPlanes)), ReadWithMagick(File)));
+            EXPECT_EQ(BytesOf(Decode("tif", cieLabInPlanes)), BytesOf(image));
+            EXPECT_EQ(BytesOf(Decode("tif", page(PHOTOMETRIC_ICCLAB, false))), BytesOf(image));
+            EXPECT_EQ(BytesOf(Decode("tif", page(PHOTOMETRIC_ICCLAB, true))), BytesOf(image));
+        }
+    }
+}
+
+TEST_F(Tiff, RefusesLabThatItCannotDecode)
+{
+    const Bytes pixels(8, 0x40);
+    for (const auto& [bits, samples, extra] :
+         {std::tuple{8, 2, EXTRASAMPLE_UNSPECIFIED}, std::tuple{8, 4, EXTRASAMPLE_ASSOCALPHA},
+          std::tuple{4, 3, EXTRASAMPLE_UNSPECIFIED}})
+        EXPECT_ANY_THROW(Decode("tif", OneRowPage(PHOTOMETRIC_CIELAB, bits, samples, extra, false, pixels)))
+            << bits << " " << samples;
 }
 
 TEST_F(Tiff, KeepsTheLevelOfATranslucentGrayThatCountsFromWhite)

@@ -138,6 +138,31 @@ TEST(ColorSpaces, BecomeRgb)
     EXPECT_EQ(CMYKToRGB16(60000, 60000, 60000, 60000).R, 467);
 }
 
+TEST(ColorSpaces, LabKeepsWhiteAndGraysAndReachesThePrimaries)
+{
+    EXPECT_EQ(ToColor32(LabToRGB(255, 128, 128)), 0xFFFFFFFF);
+    EXPECT_EQ(ToColor32(LabToRGB(0, 128, 128)), 0xFF000000);
+    EXPECT_EQ(ToColor32(LabToRGB(128, 128, 128)), 0xFF777777); // L* 50 is sRGB 119.
+    EXPECT_EQ(LabToRGB16(65535, 32768, 32768), (TColor64Rec{65535, 65535, 65535, 65535}));
+
+    // The published L*a*b* of the sRGB primaries, to two decimals, encoded in steps of 1/256 from 32768.
+    const auto axis = [](double value) {
+        return static_cast<std::uint16_t>(std::lround(32768 + 256 * value));
+    };
+    const struct {
+        double L, A, B;
+        TColor64Rec Color;
+    } primaries[] = {{53.24, 80.09, 67.20, {0, 0, 65535, 65535}},
+                     {87.73, -86.18, 83.18, {0, 65535, 0, 65535}},
+                     {32.30, 79.19, -107.86, {65535, 0, 0, 65535}}};
+    for (const auto& [l, a, b, color] : primaries) {
+        const TColor64Rec found =
+            LabToRGB16(static_cast<std::uint16_t>(std::lround(l * 65535 / 100)), axis(a), axis(b));
+        for (const Channel channel : AllChannels)
+            EXPECT_NEAR(found[channel], color[channel], 100) << l;
+    }
+}
+
 TEST(Rows, OfPackedFieldsStartAtTheirPitch)
 {
     const Bytes packed{0b11'10'01'00, 0b10'111111, 0xFF, 0b00'00'00'01, 0b11'000000, 0xFF};
