@@ -1,4 +1,3 @@
-#include "app/windows/Application.h"
 #include "tests/app/GrayImage.h"
 #include "tests/app/windows/ProgramFixture.h"
 
@@ -82,18 +81,7 @@ TEST_F(ImageList, SortsByAClickAndRemovesExactlyTheSelectedRows)
 
 TEST_F(ImageList, NoSortArrowCoversATitle)
 {
-    List().setStyleSheet(Look);
-    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
-        // The switch sizes the columns for the titles in the look that the list now has.
-        Choose(language);
-        for (int column = 0; column < List().model()->columnCount(); ++column) {
-            // The second click turns the arrow round.
-            for (int click = 0; click < 2; ++click) {
-                ClickHeader(List(), column);
-                ExpectTitleBesideSortArrow(List(), column);
-            }
-        }
-    }
+    ExpectNoSortArrowCoversATitle(List());
 }
 
 TEST_F(ImageList, TheContextMenuNeedsASelectionAndCopiesIt)

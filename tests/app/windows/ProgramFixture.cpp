@@ -1,6 +1,7 @@
 #include "tests/app/windows/ProgramFixture.h"
 
 #include "ImageLib/Startup.h"
+#include "app/windows/Application.h"
 #include "platform/desktop/FileUris.h"
 #include "platform/desktop/OneInstanceFunc.h"
 
@@ -60,6 +61,30 @@ Ink InkOfSection(FileList& list, int column)
     return {titleLeft, titleRight, arrowLeft, arrowRight};
 }
 
+/// Checks that the title of the column by which the list is sorted is drawn whole and clear of the
+/// sort arrow. It compares pictures of the section, so the list must have the program's look.
+void ExpectTitleBesideSortArrow(FileList& list, int column)
+{
+    QHeaderView& header = *list.header();
+    ASSERT_EQ(header.sortIndicatorSection(), column);
+    const Ink drawn = InkOfSection(list, column);
+
+    // Alone, the section stretches over the whole list, and has room for any title.
+    const int width = header.sectionSize(column);
+    for (int other = 0; other < header.count(); ++other)
+        header.setSectionHidden(other, other != column);
+    const Ink roomy = InkOfSection(list, column);
+    for (int other = 0; other < header.count(); ++other)
+        header.showSection(other);
+    header.resizeSection(column, width);
+
+    const std::string title = list.model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    ASSERT_LE(drawn.ArrowLeft, drawn.ArrowRight) << "no sort arrow beside " << title;
+    EXPECT_EQ(drawn.TitleRight - drawn.TitleLeft, roomy.TitleRight - roomy.TitleLeft)
+        << title << " is cut short";
+    EXPECT_LT(drawn.TitleRight, drawn.ArrowLeft) << "the sort arrow covers " << title;
+}
+
 } // namespace
 
 ProgramFixture::ProgramFixture()
@@ -85,6 +110,22 @@ ProgramFixture::~ProgramFixture()
 void ProgramFixture::Choose(const char* menuItem)
 {
     prog.findChild<QAction*>(menuItem)->trigger();
+}
+
+void ProgramFixture::ExpectNoSortArrowCoversATitle(FileList& list)
+{
+    list.setStyleSheet(Look);
+    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
+        // The switch sizes the columns for the titles in the look that the list now has.
+        Choose(language);
+        for (int column = 0; column < list.model()->columnCount(); ++column) {
+            // The second click turns the arrow round.
+            for (int click = 0; click < 2; ++click) {
+                ClickHeader(list, column);
+                ExpectTitleBesideSortArrow(list, column);
+            }
+        }
+    }
 }
 
 void ProgramFixture::DropOn(QWidget& window, const std::vector<std::filesystem::path>& paths)
@@ -164,28 +205,6 @@ void ClickHeader(FileList& list, int column)
     const QHeaderView& header = *list.header();
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
                       {header.sectionViewportPosition(column) + header.sectionSize(column) / 2, 5});
-}
-
-void ExpectTitleBesideSortArrow(FileList& list, int column)
-{
-    QHeaderView& header = *list.header();
-    ASSERT_EQ(header.sortIndicatorSection(), column);
-    const Ink drawn = InkOfSection(list, column);
-
-    // Alone, the section stretches over the whole list, and has room for any title.
-    const int width = header.sectionSize(column);
-    for (int other = 0; other < header.count(); ++other)
-        header.setSectionHidden(other, other != column);
-    const Ink roomy = InkOfSection(list, column);
-    for (int other = 0; other < header.count(); ++other)
-        header.showSection(other);
-    header.resizeSection(column, width);
-
-    const std::string title = list.model()->headerData(column, Qt::Horizontal).toString().toStdString();
-    ASSERT_LE(drawn.ArrowLeft, drawn.ArrowRight) << "no sort arrow beside " << title;
-    EXPECT_EQ(drawn.TitleRight - drawn.TitleLeft, roomy.TitleRight - roomy.TitleLeft)
-        << title << " is cut short";
-    EXPECT_LT(drawn.TitleRight, drawn.ArrowLeft) << "the sort arrow covers " << title;
 }
 
 void ChooseItem(QComboBox& box, const QString& item)

@@ -42,6 +42,9 @@ protected:
     void Drop(const std::vector<std::filesystem::path>& paths) { DropOn(prog, paths); }
     static void DropOn(QWidget& window, const std::vector<std::filesystem::path>& paths);
     FileList& List() { return Main<FileList>("qulist"); }
+    /// Sorts the list by each column both ways, in both languages and in the program's look, and
+    /// checks that every title is drawn whole and clear of the sort arrow.
+    void ExpectNoSortArrowCoversATitle(FileList& list);
 
     /// Queues the reply to the next modal window. One that finds no reply waiting fails the test.
     void Expect(Reply reply) { replies_.push_back(std::move(reply)); }
@@ -70,9 +73,6 @@ void HandOver(std::vector<std::filesystem::path> parameters);
 
 /// Clicks the middle of a column's title.
 void ClickHeader(FileList& list, int column);
-/// Checks that the title of the column by which the list is sorted is drawn whole and clear of the
-/// sort arrow. It compares pictures of the section, so the list must have the program's look.
-void ExpectTitleBesideSortArrow(FileList& list, int column);
 
 /// Picks an item from the box's list.
 void ChooseItem(QComboBox& box, const QString& item);

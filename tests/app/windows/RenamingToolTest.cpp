@@ -1,4 +1,3 @@
-#include "app/windows/Application.h"
 #include "tests/app/windows/ProgramFixture.h"
 
 #include <QHeaderView>
@@ -99,18 +98,7 @@ TEST_F(RenamingTool, ThePreviewFollowsTheControlsAndTheOrder)
 
 TEST_F(RenamingTool, NoSortArrowCoversATitle)
 {
-    list.setStyleSheet(Look);
-    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
-        // The switch sizes the columns for the titles in the look that the list now has.
-        Choose(language);
-        for (int column = 0; column < list.model()->columnCount(); ++column) {
-            // The second click turns the arrow round.
-            for (int click = 0; click < 2; ++click) {
-                ClickHeader(list, column);
-                ExpectTitleBesideSortArrow(list, column);
-            }
-        }
-    }
+    ExpectNoSortArrowCoversATitle(list);
 }
 
 TEST_F(RenamingTool, SearchesThroughTheFilterAndReportsDuplicatesUntilSilenced)
