@@ -81,23 +81,27 @@ bool LooksMisread(const TTiffDirectory& directory)
            (directory.LoadFlags.Any() && directory.Entries.size() < ConvincingCount);
 }
 
+/// What is added to every offset inside the maker note.
+std::int64_t OffsetAdjustment(const MakerNoteFormat& format, const TExifTag& tag)
+{
+    if (format.OffsetsBase == TExifDataOffsetsBase::OwnTiffHeader)
+        return -TiffHeaderSize;
+    return static_cast<std::int32_t>(
+        tag.Section()->TryGetLongWordValue(ExifTag::MakerNoteShift, 0).value_or(0));
+}
+
 /// `data` starts with the value of the maker note's tag. The result holds one directory.
 TTiffInfo ReadDirectory(const MakerNoteFormat& format, const TExifTag& tag, Stream& data)
 {
-    const TExifSection& details = *tag.Section();
-    TTiffInfo info{.Source = data, .ByteOrder = details.Owner().ByteOrder()};
+    TTiffInfo info{.Source = data, .ByteOrder = tag.Section()->Owner().ByteOrder()};
     if (format.IsBigEndian)
         info.ByteOrder = format.IsBigEndian(Evidence(tag)) ? std::endian::big : std::endian::little;
-
-    auto adjustment =
-        static_cast<std::int32_t>(details.TryGetLongWordValue(ExifTag::MakerNoteShift, 0).value_or(0));
-    if (format.OffsetsBase == TExifDataOffsetsBase::ExifHeader) {
+    if (format.OffsetsBase == TExifDataOffsetsBase::ExifHeader)
         info.BasePosition = -tag.LoadedDataOffset();
-    } else if (format.OffsetsBase == TExifDataOffsetsBase::OwnTiffHeader) {
+    else if (format.OffsetsBase == TExifDataOffsetsBase::OwnTiffHeader)
         info.BasePosition = format.HeaderSize;
-        adjustment = -TiffHeaderSize;
-    }
 
+    const std::int64_t adjustment = OffsetAdjustment(format, tag);
     const std::int64_t offset = format.HeaderSize - info.BasePosition;
     TTiffDirectory& directory = info.Directories.emplace_back(LoadTiffDirectory(info, adjustment, offset));
     // Programs that rewrite a block in the other byte order leave the maker note in the old one.
@@ -109,6 +113,109 @@ TTiffInfo ReadDirectory(const MakerNoteFormat& format, const TExifTag& tag, Stre
     }
     return info;
 }
+
+/// The elements of an entry of whole numbers; none for an entry of another type.
+std::vector<std::int64_t> ReadNumbers(const TTiffInfo& info, const TTiffDirectoryEntry& entry)
+{
+    using enum TExifDataType;
+    constexpr std::array WholeNumbers{Short, Long, SLong, Ifd};
+    std::vector<std::int64_t> numbers;
+    if (!entry.IsValid() || std::ranges::find(WholeNumbers, entry.Type) == WholeNumbers.end())
+        return numbers;
+    const Bytes data = ReadTagData(info, entry);
+    for (std::size_t at = 0; at < data.size(); at += ElementSize(entry.Type))
+        numbers.push_back(entry.Type == Short   ? LoadLE<std::uint16_t>(&data[at])
+                          : entry.Type == SLong ? LoadLE<std::int32_t>(&data[at])
+                                                : std::int64_t{LoadLE<std::uint32_t>(&data[at])});
+    return numbers;
+}
+
+/// Whether the entry's value may be the offset of a directory.
+bool MayLeadToDirectory(const TTiffDirectoryEntry& entry)
+{
+    using enum TExifDataType;
+    return entry.Type == Ifd || ((entry.Type == Long || entry.Type == SLong) && entry.Count == 1);
+}
+
+/// How far into the stream the values of a maker note's directory reach, and those of the
+/// directories that its entries lead to. Offsets are those of the note: counted from the stream's
+/// base position, with the note's adjustment added.
+class ValueReach {
+public:
+    ValueReach(const TTiffInfo& info, std::int64_t adjustment) : info_(info), adjustment_(adjustment) {}
+
+    std::int64_t Of(const TTiffDirectory& directory, std::int64_t offset)
+    {
+        walked_ = {offset};
+        Walk(directory, 0);
+        return end_;
+    }
+
+private:
+    /// Below the note's own directory. Cameras nest theirs one or two deep.
+    static constexpr int MostLevels = 3;
+    /// Every number of a directory may look like an offset; a damaged note must not make this slow.
+    static constexpr int MostDirectoryReads = 256;
+
+    void Walk(const TTiffDirectory& directory, int level)
+    {
+        for (const TTiffDirectoryEntry& entry : directory.Entries)
+            if (entry.DataSize() > TiffInlineSize)
+                Count(entry.DataOffset, entry.DataSize());
+        // JPEGInterchangeFormat and strips name the bytes of an image, which no entry holds as its
+        // value.
+        CountRanges(directory, ExifTag::ThumbnailOffset, ExifTag::ThumbnailSize);
+        CountRanges(directory, ExifTag::StripOffsets, ExifTag::StripByteCounts);
+        if (level == MostLevels)
+            return;
+
+        for (const TTiffDirectoryEntry& entry : directory.Entries) {
+            if (!MayLeadToDirectory(entry))
+                continue;
+            for (const std::int64_t number : ReadNumbers(info_, entry)) {
+                const std::int64_t offset = adjustment_ + number;
+                if (readsLeft_ == 0 || std::ranges::find(walked_, offset) != walked_.end())
+                    continue;
+                --readsLeft_;
+                const TTiffDirectory subDirectory = LoadTiffDirectory(info_, adjustment_, offset);
+                // A number that leads to a directory only by chance makes the carried bytes longer,
+                // no more. Without load flags, every entry has a known type.
+                if (entry.Type == TExifDataType::Ifd ||
+                    (!subDirectory.LoadFlags.Any() && !subDirectory.Entries.empty())) {
+                    walked_.push_back(offset);
+                    Walk(subDirectory, level + 1);
+                }
+            }
+        }
+    }
+
+    void CountRanges(const TTiffDirectory& directory, TExifTagID startID, TExifTagID lengthID)
+    {
+        const auto find = [&](TExifTagID id) {
+            const auto entry = std::ranges::find(directory.Entries, id, &TTiffDirectoryEntry::ID);
+            return entry == directory.Entries.end() ? std::vector<std::int64_t>()
+                                                    : ReadNumbers(info_, *entry);
+        };
+        const std::vector<std::int64_t> starts = find(startID);
+        const std::vector<std::int64_t> lengths = find(lengthID);
+        for (std::size_t i = 0; i < std::min(starts.size(), lengths.size()); ++i)
+            Count(adjustment_ + starts[i], lengths[i]);
+    }
+
+    /// Bytes outside the stream cannot be carried, and do not count.
+    void Count(std::int64_t offset, std::int64_t size)
+    {
+        const std::int64_t position = info_.BasePosition + offset;
+        if (position >= 0 && size > 0 && position + size <= info_.Source.Size())
+            end_ = std::max(end_, position + size);
+    }
+
+    const TTiffInfo& info_;
+    std::int64_t adjustment_;
+    std::vector<std::int64_t> walked_;
+    int readsLeft_ = MostDirectoryReads;
+    std::int64_t end_ = 0;
+};
 
 } // namespace
 
@@ -146,15 +253,14 @@ Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
 
     TUserMemoryStream data(rest);
     const TTiffInfo info = ReadDirectory(*format, tag, data);
-    std::int64_t lastValueEnd = 0;
-    for (const TTiffDirectoryEntry& entry : info.Directories.front().Entries)
-        if (entry.DataSize() > TiffInlineSize)
-            lastValueEnd = std::max(lastValueEnd, info.BasePosition + entry.DataOffset + entry.DataSize());
+    const std::int64_t lastValueEnd =
+        ValueReach(info, OffsetAdjustment(*format, tag))
+            .Of(info.Directories.front(), format->HeaderSize - info.BasePosition);
     if (lastValueEnd <= tag.DataSize())
         return {};
-    // With the declared size proven wrong, nothing tells where the maker note really ends: the
-    // sub-directories that some entries lead to cannot be told from plain numbers. So the bytes
-    // close behind it travel as well, even where no value of its directory reaches that far.
+    // With the declared size proven wrong, nothing tells where the maker note really ends: a
+    // directory may lead to data in ways that no reader knows. So the bytes close behind it travel
+    // as well, even where no value that it names reaches that far.
     const std::int64_t end =
         std::max(lastValueEnd, std::min(tag.DataSize() + MakerNoteMargin, std::ssize(rest)));
     return Bytes(rest.begin() + tag.DataSize(), rest.begin() + end);

@@ -164,6 +164,81 @@ TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsTheValuesFarBehindItsDeclaredEnd)
     }
 }
 
+TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsThePreviewThatItsSubDirectoryNamesFarBehindItsEnd)
+{
+    // A Nikon type 3 note as a Coolpix writes it. Its PreviewIFD lies inside the declared 770 bytes,
+    // but the preview that it names lies far behind them. Offsets count from the note's own TIFF
+    // header, 10 bytes into it.
+    constexpr std::uint32_t NoteAt = 80;
+    constexpr std::uint32_t Header = NoteAt + 10;
+    constexpr std::uint32_t PreviewIFDAt = 654;
+    constexpr std::uint32_t PreviewAt = 13331;
+    constexpr std::uint32_t PreviewSize = 16993;
+    const RawBlock order(GetParam());
+    const auto text = [](std::string_view value) { return std::string(value) + '\0'; };
+
+    // A real JPEG, brought to the preview's size by a comment segment.
+    std::string preview = ReadText(Picture("preview.jpg", "160x120"));
+    const std::size_t comment = PreviewSize - preview.size();
+    ASSERT_GE(comment, 4);
+    preview.insert(2, "\xFF\xFE"s + char((comment - 2) >> 8) + char(comment - 2) +
+                          std::string(comment - 4, 'c'));
+
+    RawBlock block(GetParam());
+    block.PutDirectory(8, {{271, 2, 6, 50}, {272, 2, 6, 56}, {34665, 4, 1, 62}})
+        .Put(50, text("NIKON"))
+        .Put(56, text("E5700"))
+        .PutDirectory(62, {{37500, 7, 770, NoteAt}})
+        .Put(NoteAt, "Nikon\0\2\0\0\0"s + order.Block().substr(6, 8));
+    const std::pair<std::uint32_t, std::string> values[] = {
+        {266, text("COLOR")},     {272, text("FINE ")},         {278, text("AUTO ")},
+        {284, text("AUTO ")},     {290, text("AF-C ")},         {296, text("NORMAL ")},
+        {304, "Built-in\0\0"s},   {314, text("AUTO ")},         {320, text("AUTO ")},
+        {326, text("HIGH ")},     {332, order.Longs({0, 1})},   {340, order.Longs({100, 100})},
+        {348, text("LANDSCAPE")}, {744, order.Longs({300, 1})}, {752, order.Longs({300, 1})},
+    };
+    for (const auto& [at, value] : values)
+        block.Put(Header + at, value);
+    block
+        .PutDirectory(Header + 8, {{0x0001, 7, 4, 0, "0100"},
+                                   {0x0002, 3, 2, 0, order.Shorts({0, 100})},
+                                   {0x0003, 2, 6, 266},
+                                   {0x0004, 2, 6, 272},
+                                   {0x0005, 2, 6, 278},
+                                   {0x0006, 2, 6, 284},
+                                   {0x0007, 2, 6, 290},
+                                   {0x0008, 2, 8, 296},
+                                   {0x0009, 2, 10, 304},
+                                   {0x000B, 8, 1, 0, order.Shorts({0})},
+                                   {0x000F, 2, 6, 314},
+                                   {0x0011, 4, 1, PreviewIFDAt},
+                                   {0x0080, 2, 6, 320},
+                                   {0x0081, 2, 6, 326},
+                                   {0x0082, 2, 4, 0, text("OFF")},
+                                   {0x0085, 5, 1, 332},
+                                   {0x0086, 5, 1, 340},
+                                   {0x0088, 7, 4, 0, "\0\0\0\1"s},
+                                   {0x008F, 2, 10, 348},
+                                   {0x0094, 8, 1, 0, order.Shorts({0})},
+                                   {0x0095, 2, 4, 0, text("OFF")}})
+        .PutDirectory(Header + PreviewIFDAt, {{0x00FE, 4, 1, 1},
+                                              {0x0103, 3, 1, 0, order.Shorts({6})},
+                                              {0x011A, 5, 1, 744},
+                                              {0x011B, 5, 1, 752},
+                                              {0x0128, 3, 1, 0, order.Shorts({2})},
+                                              {0x0201, 4, 1, PreviewAt},
+                                              {0x0202, 4, 1, PreviewSize}})
+        .Put(Header + PreviewAt, preview);
+    const fs::path source = SourceWith(App1(block.Block()));
+    ASSERT_EQ(ExifTool(source, {"-b", "-PreviewImage"}), preview);
+    Carry(source);
+
+    EXPECT_EQ(ExifTool(target_, {"-b", "-PreviewImage"}), preview);
+    const Arguments everything{"-a", "-G1", "-s", "-EXIF:all", "-MakerNotes:all", "--Software"};
+    EXPECT_EQ(ExifTool(target_, everything), ExifTool(source, everything));
+    EXPECT_EQ(Warnings(target_), Warnings(source));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ExifFilesInByteOrder, testing::Values(std::endian::little, std::endian::big));
 
 TEST_F(ExifFiles, ExifToolReadsThePropertiesInExifAndXMP)

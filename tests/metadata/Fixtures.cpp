@@ -61,13 +61,31 @@ RawBlock& RawBlock::PutDirectory(std::size_t offset, const std::vector<RawEntry>
 {
     std::string bytes = Number(static_cast<std::uint16_t>(entries.size()));
     for (const RawEntry& entry : entries)
-        bytes += Number(entry.ID) + Number(entry.Type) + Number(entry.Count) + Number(entry.Value);
+        bytes +=
+            Number(entry.ID) + Number(entry.Type) + Number(entry.Count) +
+            (entry.Inline.empty() ? Number(entry.Value) : (entry.Inline + std::string(3, '\0')).substr(0, 4));
     return Put(offset, bytes + Number(next));
 }
 
 std::string RawBlock::Block() const
 {
     return "Exif\0\0"s + tiff_;
+}
+
+std::string RawBlock::Shorts(std::initializer_list<std::uint16_t> values) const
+{
+    std::string bytes;
+    for (const std::uint16_t value : values)
+        bytes += Number(value);
+    return bytes;
+}
+
+std::string RawBlock::Longs(std::initializer_list<std::uint32_t> values) const
+{
+    std::string bytes;
+    for (const std::uint32_t value : values)
+        bytes += Number(value);
+    return bytes;
 }
 
 } // namespace metadata

@@ -20,6 +20,8 @@ struct RawEntry {
     std::uint16_t Type;
     std::uint32_t Count;
     std::uint32_t Value; ///< A Long, or an offset.
+    /// When not empty, the bytes that stand in the entry in place of the value.
+    std::string Inline;
 };
 
 class RawBlock {
@@ -31,6 +33,10 @@ public:
     RawBlock& PutDirectory(std::size_t offset, const std::vector<RawEntry>& entries, std::uint32_t next = 0);
     /// With the "Exif" header.
     std::string Block() const;
+
+    /// In the block's byte order.
+    std::string Shorts(std::initializer_list<std::uint16_t> values) const;
+    std::string Longs(std::initializer_list<std::uint32_t> values) const;
 
 private:
     template <class T>
