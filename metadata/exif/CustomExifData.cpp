@@ -43,8 +43,9 @@ void TCustomExifData::LoadFromJPEGStream(Stream& stream)
 
 void TCustomExifData::ReadSegments(Stream& stream)
 {
-    TJPEGHeaderParser segments = EnumerateJPEGSegments(stream, {JPEGMarker::APP1});
-    while (!(loadFlags_.Exif && loadFlags_.XMP) && segments.MoveNext()) {
+    // IPTC segments may stand anywhere in front of the image data, so the walk goes to its end.
+    TJPEGHeaderParser segments = EnumerateJPEGSegments(stream, {JPEGMarker::APP1, JPEGMarker::APP13});
+    while (segments.MoveNext()) {
         TFoundJPEGSegment& segment = segments.GetCurrent();
         if (!loadFlags_.Exif && segment.IsExif()) {
             loadFlags_.Exif = true;
@@ -56,9 +57,10 @@ void TCustomExifData::ReadSegments(Stream& stream)
             xmpSegmentOffset_ = segment.Offset;
             xmpSegmentSize_ = std::ssize(segment.Data);
             unparsedXMP_ = std::move(segment);
+        } else if (segment.IsPhotoshopResources()) {
+            iptcSegments_.push_back(std::move(segment));
         }
     }
-    segments.SkipRest();
 }
 
 void TCustomExifData::DoLoadFromStream(Stream& stream)
@@ -107,6 +109,7 @@ void TCustomExifData::Clear(bool xmpToo)
         if (xmpToo) {
             unparsedXMP_.reset();
             packet_.Clear();
+            iptcSegments_.clear();
         }
     });
 }

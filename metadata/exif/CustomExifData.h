@@ -26,9 +26,11 @@ public:
     TCustomExifData(const TCustomExifData&) = delete;
     TCustomExifData& operator=(const TCustomExifData&) = delete;
 
-    /// Reads the first Exif and the first XMP segment of the JPEG at the stream's position. A JPEG
-    /// without them is no error. Loading announces no change and leaves `Modified` false.
+    /// Reads the first Exif and the first XMP segment of the JPEG at the stream's position, and
+    /// keeps its segments of IPTC records as they stand. A JPEG without them is no error. Loading
+    /// announces no change and leaves `Modified` false.
     void LoadFromJPEGStream(platform::Stream& stream);
+    /// The IPTC segments go with the XMP packet.
     virtual void Clear(bool xmpToo = true);
     /// Whether there is no Exif data; the XMP packet does not count.
     virtual bool IsEmpty() const;
@@ -39,6 +41,9 @@ public:
     std::int64_t OffsetBase() const { return offsetBase_; }
     std::int64_t XMPSegmentOffset() const { return xmpSegmentOffset_; }
     std::int64_t XMPSegmentSize() const { return xmpSegmentSize_; }
+    /// Every segment of Photoshop's image resources, in file order. They are carried unparsed, so
+    /// that the digest which Photoshop keeps of the IPTC records stays true.
+    const std::vector<TFoundJPEGSegment>& IPTCSegments() const { return iptcSegments_; }
 
     /// The maker note is parsed when its section is first asked for.
     TExifSection& GetSection(TExifSectionKind kind);
@@ -169,6 +174,7 @@ private:
     std::optional<TFoundJPEGSegment> unparsedXMP_;
     std::int64_t xmpSegmentOffset_ = 0;
     std::int64_t xmpSegmentSize_ = 0;
+    std::vector<TFoundJPEGSegment> iptcSegments_;
 
     int updateCount_ = 0;
     bool changePending_ = false;

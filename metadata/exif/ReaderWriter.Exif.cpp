@@ -39,17 +39,20 @@ std::optional<BoxSize> ReadFrameSize(Stream& jpeg)
     return std::nullopt;
 }
 
-/// Every APP0, which must stay in front of the new metadata, and the first Exif and XMP segments.
-std::vector<TFoundJPEGSegment> SegmentsToTakeOut(Stream& jpeg)
+/// Every APP0, which must stay in front of the new metadata, the first Exif and XMP segments, the
+/// segments of a colour profile, which move behind the metadata, and, when IPTC segments replace
+/// them, those of the JPEG.
+std::vector<TFoundJPEGSegment> SegmentsToTakeOut(Stream& jpeg, bool replacesIPTC)
 {
+    using enum JPEGMarker;
     std::vector<TFoundJPEGSegment> taken;
     bool exifTaken = false;
     bool xmpTaken = false;
-    for (auto segments = EnumerateJPEGSegments(jpeg, {JPEGMarker::APP0, JPEGMarker::APP1});
-         segments.MoveNext();) {
+    for (auto segments = EnumerateJPEGSegments(jpeg, {APP0, APP1, APP2, APP13}); segments.MoveNext();) {
         TFoundJPEGSegment& segment = segments.GetCurrent();
-        if (segment.MarkerNum == JPEGMarker::APP0 || (segment.IsExif() && !std::exchange(exifTaken, true)) ||
-            (segment.IsXMP() && !std::exchange(xmpTaken, true)))
+        if (segment.MarkerNum == APP0 || (segment.IsExif() && !std::exchange(exifTaken, true)) ||
+            (segment.IsXMP() && !std::exchange(xmpTaken, true)) || segment.IsICCProfile() ||
+            (replacesIPTC && segment.IsPhotoshopResources()))
             taken.push_back(std::move(segment));
     }
     return taken;
@@ -147,7 +150,7 @@ void TExifData::RewriteJPEGStream(Stream& input, Stream& output)
     const std::int64_t start = input.Position();
     RefreshPixelDimensions(input);
     input.SetPosition(start);
-    const std::vector<TFoundJPEGSegment> takenOut = SegmentsToTakeOut(input);
+    const std::vector<TFoundJPEGSegment> takenOut = SegmentsToTakeOut(input, !IPTCSegments().empty());
 
     MemoryStream head;
     head.Write(AsBytes(JPEGHeader));
@@ -160,6 +163,12 @@ void TExifData::RewriteJPEGStream(Stream& input, Stream& output)
         WriteJPEGSegmentBuffer(head, JPEGMarker::APP1, block.Data());
     }
     WriteXMPSegment(head);
+    // The metadata stand in one order: Exif, XMP, the colour profile and IPTC.
+    for (const TFoundJPEGSegment& segment : takenOut)
+        if (segment.IsICCProfile())
+            WriteJPEGSegment(head, segment);
+    for (const TFoundJPEGSegment& segment : IPTCSegments())
+        WriteJPEGSegment(head, segment);
 
     output.Write(head.Data());
     input.SetPosition(start + std::ssize(JPEGHeader));

@@ -1,4 +1,4 @@
-// Carries Exif and XMP data from one JPEG into another:
+// Carries Exif, XMP and IPTC data from one JPEG into another:
 //
 //     TExifData data;
 //     data.LoadFromJPEGFile(source);
@@ -23,9 +23,10 @@ public:
     void LoadFromJPEGFile(const std::filesystem::path& path);
     /// Replaces the metadata of an existing JPEG file. A failure leaves the file as it was.
     void SaveToJPEGFile(const std::filesystem::path& path);
-    /// Copies the JPEG at the position of `input` to the end of `output`, with this object's Exif and
-    /// XMP data in place of its own, and brings the pixel dimensions up to date on the way. When the
-    /// JPEG or the metadata is refused, nothing has been written.
+    /// Copies the JPEG at the position of `input` to the end of `output`, with this object's Exif,
+    /// XMP and IPTC data in place of its own, and brings the pixel dimensions up to date on the way.
+    /// An object without IPTC segments leaves those of the JPEG where they are. When the JPEG or the
+    /// metadata is refused, nothing has been written.
     void RewriteJPEGStream(platform::Stream& input, platform::Stream& output);
 
     /// These two read and write the Exif block alone, from its "Exif" header on.

@@ -19,10 +19,10 @@ bool HasLengthField(JPEGMarker marker)
     return marker > JPEGMarker::TEM && (marker < JPEGMarker::RST0 || marker > JPEGMarker::EOI);
 }
 
-bool IsApp1With(const TUserJPEGSegment& segment, std::string_view signature)
+bool IsSegmentWith(const TUserJPEGSegment& segment, JPEGMarker marker, std::string_view signature)
 {
     TUserMemoryStream data(segment.Data);
-    return segment.MarkerNum == JPEGMarker::APP1 && HasSignature(data, signature, false);
+    return segment.MarkerNum == marker && HasSignature(data, signature, false);
 }
 
 } // namespace
@@ -63,12 +63,22 @@ bool HasXMPHeader(Stream& stream, bool skip)
 
 bool TUserJPEGSegment::IsExif() const
 {
-    return IsApp1With(*this, ExifHeader);
+    return IsSegmentWith(*this, JPEGMarker::APP1, ExifHeader);
 }
 
 bool TUserJPEGSegment::IsXMP() const
 {
-    return IsApp1With(*this, XMPHeader);
+    return IsSegmentWith(*this, JPEGMarker::APP1, XMPHeader);
+}
+
+bool TUserJPEGSegment::IsICCProfile() const
+{
+    return IsSegmentWith(*this, JPEGMarker::APP2, ICCProfileHeader);
+}
+
+bool TUserJPEGSegment::IsPhotoshopResources() const
+{
+    return IsSegmentWith(*this, JPEGMarker::APP13, PhotoshopHeader);
 }
 
 bool TUserJPEGSegment::IsAdobeApp13() const
@@ -80,7 +90,7 @@ TAdobeApp13Enumerator TUserJPEGSegment::AdobeBlocks() const
 {
     constexpr std::size_t LeastSize = 20;
     if (MarkerNum == JPEGMarker::APP13 && Data.size() >= LeastSize)
-        for (const std::string_view signature : {"Photoshop 3.0\0"sv, "Adobe_Photoshop2.5:"sv})
+        for (const std::string_view signature : {PhotoshopHeader, "Adobe_Photoshop2.5:"sv})
             if (AsText(Data).starts_with(signature))
                 return {Data, std::ssize(signature)};
     return {Data};
@@ -115,12 +125,6 @@ bool TJPEGHeaderParser::MoveNext()
         }
     }
     return false;
-}
-
-void TJPEGHeaderParser::SkipRest()
-{
-    wanted_ = {};
-    MoveNext();
 }
 
 std::optional<std::uint8_t> TJPEGHeaderParser::TryNextByte()

@@ -25,6 +25,7 @@ enum class JPEGMarker : std::uint8_t {
     SOS = 0xDA,
     APP0 = 0xE0,
     APP1 = 0xE1,
+    APP2 = 0xE2,
     APP13 = 0xED,
 };
 
@@ -44,6 +45,8 @@ inline constexpr std::size_t MaxSegmentDataSize = 0xFFFF - 2;
 inline constexpr std::string_view JPEGHeader = "\xFF\xD8";
 inline constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 inline constexpr std::string_view XMPHeader{"http://ns.adobe.com/xap/1.0/\0", 29};
+inline constexpr std::string_view ICCProfileHeader{"ICC_PROFILE\0", 12};
+inline constexpr std::string_view PhotoshopHeader{"Photoshop 3.0\0", 14};
 
 /// Whether the signature stands at the position with at least one byte behind it. The position
 /// moves only to skip a match.
@@ -66,6 +69,11 @@ struct TUserJPEGSegment {
 
     bool IsExif() const;
     bool IsXMP() const;
+    /// One of the APP2 segments that hold an ICC profile in numbered parts.
+    bool IsICCProfile() const;
+    /// An APP13 segment of Photoshop's image resources, where IPTC records are kept. Those of older
+    /// versions do not count.
+    bool IsPhotoshopResources() const;
     bool IsAdobeApp13() const;
     TAdobeApp13Enumerator AdobeBlocks() const;
 };
@@ -87,8 +95,6 @@ public:
     /// Leaves the stream behind the segment that it found.
     bool MoveNext();
     TFoundJPEGSegment& GetCurrent() { return current_; }
-    /// Checks that the remaining segments are complete, without reading their data.
-    void SkipRest();
 
 private:
     std::optional<std::uint8_t> TryNextByte();

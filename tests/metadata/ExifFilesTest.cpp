@@ -34,6 +34,36 @@ std::string Warnings(const fs::path& file)
     return kept;
 }
 
+/// Those of the file's warnings that the source did not give.
+std::string NewWarnings(const fs::path& file, const fs::path& source)
+{
+    const std::string old = Warnings(source);
+    std::string added;
+    for (const std::string_view line : platform::Split(Warnings(file), '\n'))
+        if (!line.empty() && old.find(std::string(line) + "\n") == std::string::npos)
+            added.append(line).append("\n");
+    return added;
+}
+
+/// The segments in front of the first scan, read here rather than by the library: each as its
+/// marker and data.
+std::vector<std::pair<std::uint8_t, std::string>> SegmentsOf(const std::string& jpeg)
+{
+    std::vector<std::pair<std::uint8_t, std::string>> segments;
+    for (std::size_t at = 2; at + 4 <= jpeg.size() && jpeg[at + 1] != '\xDA';) {
+        const std::size_t length = std::uint8_t(jpeg[at + 2]) << 8 | std::uint8_t(jpeg[at + 3]);
+        segments.emplace_back(jpeg[at + 1], jpeg.substr(at + 4, length - 2));
+        at += 2 + length;
+    }
+    return segments;
+}
+
+std::string Segment(std::uint8_t marker, std::string_view data)
+{
+    const std::size_t length = data.size() + 2;
+    return "\xFF"s + char(marker) + char(length >> 8) + char(length) + std::string(data);
+}
+
 class ExifFiles : public testing::Test {
 protected:
     /// The start-of-image marker and the JFIF segment.
@@ -302,6 +332,77 @@ TEST_F(ExifFiles, APacketWithoutRDFIsCarriedAsAnEmptyOne)
     EXPECT_THROW(Carry(SourceWith(App1(XMPWith("") + "<"))), EInvalidXMPPacket);
     EXPECT_THROW(Carry(SourceWith(App1("http://ns.adobe.com/xap/1.0/\0<x:meta xmlns:x='adobe:ns:meta/'/>"s))),
                  EInvalidXMPPacket);
+}
+
+TEST_F(ExifFiles, IPTCSegmentsAreCarriedUnchangedBehindTheColourProfile)
+{
+    constexpr std::uint8_t APP13 = 0xED;
+    const std::string photoshop{"Photoshop 3.0\0", 14};
+    const fs::path written = Picture("written.jpg", "400x300");
+    ExifTool(written, {"-overwrite_original", "-Make=Maker", "-XMP:Subject=a",
+                       "-IPTC:Caption-Abstract=Ein Ziegenbock am Zaun", "-IPTC:Keywords+=Ziege",
+                       "-IPTC:Keywords+=Zaun", "-IPTC:Keywords+=Bauernhof",
+                       "-IPTC:CopyrightNotice=(c) Agentur", "-IPTC:By-line=A. Fotograf", "-IPTC:City=Bern"});
+    const std::string image = ReadText(written);
+    const auto segments = SegmentsOf(image);
+    const auto app13 = std::ranges::find(segments, APP13, [](const auto& segment) { return segment.first; });
+    ASSERT_TRUE(app13 != segments.end() && app13->second.starts_with(photoshop));
+
+    // The image resources split in two segments, as a long run of them must be, behind an APP13
+    // segment of another kind, which is not carried.
+    const std::string_view resources = std::string_view(app13->second).substr(photoshop.size());
+    const std::size_t half = resources.size() / 2;
+    const std::string split = Segment(APP13, "Other\0kind"s) +
+                              Segment(APP13, photoshop + std::string(resources.substr(0, half))) +
+                              Segment(APP13, photoshop + std::string(resources.substr(half)));
+    const std::size_t app13At = image.find("\xFF\xED");
+    std::string twice = image;
+    twice.replace(app13At, app13->second.size() + 4, split);
+
+    const struct {
+        std::string Source;
+        std::string Profile;
+    } cases[] = {
+        {image, "/usr/share/color/icc/colord/AdobeRGB1998.icc"},
+        // In seven segments.
+        {twice, "/usr/share/color/icc/ITULab.icc"},
+    };
+    const Arguments iptc{"-a", "-G1", "-s", "-IPTC:all"};
+    for (const auto& [content, profile] : cases) {
+        const fs::path source = WriteFile(folder_ / "source.jpg", content);
+        RunTool({"convert", "-size", "80x60", "gradient:red-blue", "-profile", profile, target_});
+        const auto input = SegmentsOf(ReadText(target_));
+        Carry(source);
+
+        EXPECT_THAT(ExifTool(source, iptc),
+                    HasSubstr("Keywords                        : Ziege, Zaun, Bauernhof"))
+            << profile;
+        EXPECT_EQ(ExifTool(target_, iptc), ExifTool(source, iptc)) << profile;
+        EXPECT_EQ(ExifTool(target_, {"-b", "-ICC_Profile"}), ReadText(profile)) << profile;
+        EXPECT_EQ(NewWarnings(target_, source), "") << profile;
+
+        // APP0, Exif, XMP, the profile and IPTC, then the rest of the input.
+        const auto output = SegmentsOf(ReadText(target_));
+        ASSERT_GE(output.size(), 3);
+        EXPECT_TRUE(output[1].second.starts_with("Exif\0\0"s)) << profile;
+        EXPECT_TRUE(output[2].second.starts_with("http://ns.adobe.com/xap/1.0/\0"s)) << profile;
+        std::vector expected{input.front(), output[1], output[2]};
+        const auto append = [&](const auto& from, const auto& wanted) {
+            std::ranges::copy_if(from, std::back_inserter(expected), wanted);
+        };
+        append(input, [](const auto& segment) { return segment.first == 0xE2; });
+        append(SegmentsOf(content), [&](const auto& segment) {
+            return segment.first == APP13 && segment.second.starts_with(photoshop);
+        });
+        append(input, [](const auto& segment) { return segment.first != 0xE0 && segment.first != 0xE2; });
+        EXPECT_EQ(output, expected) << profile;
+
+        // A file saved into itself keeps its IPTC segments once.
+        const std::string carried = ReadText(target_);
+        data_.LoadFromJPEGFile(target_);
+        data_.SaveToJPEGFile(target_);
+        EXPECT_EQ(ReadText(target_), carried) << profile;
+    }
 }
 
 TEST_F(ExifFiles, AFailedSaveLeavesTheFileAsItWas)
