@@ -84,5 +84,25 @@ TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
     EXPECT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "c.png"}), "640x480");
 }
 
+TEST_F(RunFromWindow, AJpegKeepsItsIPTCRecords)
+{
+    const std::filesystem::path source = folder / "news.jpg";
+    RunTool({"convert", "-size", "60x40", "gradient:red-blue", source});
+    RunTool({"exiftool", "-q", "-overwrite_original", "-IPTC:Caption-Abstract=Ein Ziegenbock am Zaun",
+             "-IPTC:Keywords+=Ziege", "-IPTC:Keywords+=Zaun", "-IPTC:By-line=A. Fotograf", "-IPTC:City=Bern",
+             "-IPTC:CopyrightNotice=(c) Agentur", source});
+    prog.TakeParameters({source});
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    const auto iptc = [](const std::filesystem::path& file) {
+        return RunTool({"exiftool", "-a", "-G1", "-s", "-IPTC:all", file});
+    };
+    EXPECT_THAT(iptc(source), testing::HasSubstr("Ziege, Zaun"));
+    EXPECT_EQ(iptc(folder / "new/news.jpg"), iptc(source));
+}
+
 } // namespace
 } // namespace app
