@@ -269,6 +269,27 @@ TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsThePreviewThatItsSubDirectoryNamesFa
     EXPECT_EQ(Warnings(target_), Warnings(source));
 }
 
+TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsTheStripsThatItsNestedDirectoriesName)
+{
+    // An entry typed as a directory leads to one whose single LONG leads to another, which names
+    // strips far behind the note's declared end.
+    constexpr std::uint32_t StripAt = 1128;
+    std::string strip(600, '\0');
+    for (std::size_t i = 0; i < strip.size(); ++i)
+        strip[i] = static_cast<char>('a' + i % 26);
+    const fs::path source = SourceWith(App1(RawBlock(GetParam())
+                                                .PutDirectory(8, {{271, 2, 6, 38}, {34665, 4, 1, 44}})
+                                                .Put(38, "Maker\0"s)
+                                                .PutDirectory(44, {{37500, 7, 66, 62}})
+                                                .PutDirectory(62, {{1, 13, 1, 80}})
+                                                .PutDirectory(80, {{2, 4, 1, 98}})
+                                                .PutDirectory(98, {{273, 4, 1, StripAt}, {279, 4, 1, 600}})
+                                                .Put(StripAt, strip)
+                                                .Block()));
+    Carry(source);
+    EXPECT_THAT(ReadText(target_), HasSubstr(strip));
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ExifFilesInByteOrder, testing::Values(std::endian::little, std::endian::big));
 
 TEST_F(ExifFiles, ExifToolReadsThePropertiesInExifAndXMP)
