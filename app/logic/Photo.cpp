@@ -100,15 +100,15 @@ std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelS
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    // The trial measures the file that the save would write, and a turned PNG packs differently.
-    if (!KeepsOrientation(target))
+    // The trial measures the pixels that the save writes, since turned ones pack differently.
+    if (!metadata_ || !IsSavedAsJpeg(target))
         OrientImage(resized, orientation_);
     return Encoded(target, resized).Size();
 }
 
 void Photo::Save(const fs::path& target)
 {
-    if (KeepsOrientation(target)) {
+    if (metadata_ && IsSavedAsJpeg(target)) {
         platform::MemoryStream bare = Encoded(target, image_);
         platform::MemoryStream finished;
         metadata_->RewriteJPEGStream(bare, finished);
@@ -119,11 +119,6 @@ void Photo::Save(const fs::path& target)
         if (!SaveImageFile(target, image_))
             RaiseUnwritable(target);
     }
-}
-
-bool Photo::KeepsOrientation(const fs::path& target) const
-{
-    return metadata_ && IsSavedAsJpeg(target);
 }
 
 } // namespace app

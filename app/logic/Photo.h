@@ -36,9 +36,6 @@ public:
     void Save(const std::filesystem::path& target);
 
 private:
-    /// Whether the target carries the orientation in its Exif data, and so takes the pixels as stored.
-    bool KeepsOrientation(const std::filesystem::path& target) const;
-
     std::filesystem::path source_;
     imaging::TImageData image_;
     std::optional<metadata::TExifData> metadata_;
