@@ -8,6 +8,7 @@
 #include "ImageLib/pixels/Stretch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace imaging {
@@ -136,8 +137,8 @@ void FillPixels(TImageData& image, Region region, const void* value)
                     image.Pixel(region.X, region.Y + y));
 }
 
-/// How the source is read for an oriented image: the offset, in pixels, of the pixel that lands at
-/// the top left, and how far on the source's next pixel lies for a step right and a step down there.
+/// How the source is read for the oriented image: the offset, in pixels, of the source pixel that
+/// lands at the top left, and how far the source moves for each step right and each step down.
 struct Walk {
     std::ptrdiff_t Start;
     std::ptrdiff_t Right;
@@ -174,15 +175,16 @@ Walk WalkFor(ImageOrientation orientation, std::ptrdiff_t width, std::ptrdiff_t 
 template <std::size_t FixedSize>
 void CopyWalked(const TImageData& source, Walk walk, TImageData& target)
 {
-    // A quarter turn reads down the source's columns. In tiles of this many pixels a side the rows
-    // that a tile touches stay in the cache until it is done.
-    constexpr int Tile = 64;
+    // A quarter turn reads down the source's columns. In tiles of this many pixels a side the source
+    // rows that a tile touches stay in the cache until it is done. Reading along the rows needs none.
+    constexpr int QuarterTurnTile = 16;
+    const int tile = std::abs(walk.Right) == 1 ? std::max(target.Width, target.Height) : QuarterTurnTile;
     const std::size_t size = FixedSize == 0 ? source.Info().BytesPerPixel : FixedSize;
     const std::uint8_t* from = source.Bits.data();
-    for (int top = 0; top < target.Height; top += Tile) {
-        const int bottom = std::min(top + Tile, target.Height);
-        for (int left = 0; left < target.Width; left += Tile) {
-            const int right = std::min(left + Tile, target.Width);
+    for (int top = 0; top < target.Height; top += tile) {
+        const int bottom = std::min(top + tile, target.Height);
+        for (int left = 0; left < target.Width; left += tile) {
+            const int right = std::min(left + tile, target.Width);
             for (int y = top; y < bottom; ++y) {
                 std::uint8_t* to = target.Pixel(left, y);
                 for (std::ptrdiff_t x = left; x < right; ++x, to += size)
@@ -263,6 +265,8 @@ bool FlipImage(TImageData& image)
 
 bool OrientImage(TImageData& image, ImageOrientation orientation)
 {
+    Require(orientation >= ImageOrientation::TopLeft && orientation <= ImageOrientation::LeftBottom,
+            "an orientation must lie in 1..8");
     if (!IsImageValid(image) || orientation == ImageOrientation::TopLeft)
         return false;
     try {

@@ -119,6 +119,7 @@ TEST(OrientImage, KeepsTheRestOfTheRecordAndEveryPixelOfALargeImage)
     image.Palette[9] = {1, 2, 3, 4};
     const Bytes stored = BytesOf(image);
     EXPECT_FALSE(OrientImage(image, TopLeft));
+    EXPECT_THROW(OrientImage(image, ImageOrientation{9}), platform::EAssertionFailed);
 
     // Each pair undoes itself: a quarter turn each way, and each mirroring twice.
     for (const auto& [there, back] : {std::pair{RightTop, LeftBottom},
