@@ -1,4 +1,4 @@
-// The resampler and the conversions that a run passes through, in source pixels per second.
+// The resampler, the conversions and the turns of a run, in source pixels per second.
 #include "ImageLib/Startup.h"
 #include "ImageLib/pixels/Stretch.h"
 #include "tests/support/Images.h"
@@ -47,6 +47,15 @@ void Convert(benchmark::State& state, TImageFormat from, TImageFormat to)
     Measure(state, from, [=](const TImageData& source) { return ConvertedImage(source, to); });
 }
 
+/// At the size of the output, where a run turns a photo.
+void Orient(benchmark::State& state, ImageOrientation orientation)
+{
+    TImageData image = support::GradientImage(TargetWidth, TargetHeight, A8R8G8B8);
+    for ([[maybe_unused]] const auto iteration : state)
+        OrientImage(image, orientation);
+    state.SetItemsProcessed(state.iterations() * image.Width * image.Height);
+}
+
 constexpr int SmallWidth = 1152;
 constexpr int PhotoWidth = 4032;
 constexpr int HugeWidth = 11548;
@@ -61,6 +70,9 @@ BENCHMARK_CAPTURE(Convert, IndexToArgb, Index8, A8R8G8B8)->Arg(PhotoWidth);
 BENCHMARK_CAPTURE(Convert, Rgb16ToArgb, R16G16B16, A8R8G8B8)->Arg(PhotoWidth);
 BENCHMARK_CAPTURE(Convert, ArgbToRgb, A8R8G8B8, R8G8B8)->Arg(TargetWidth);
 BENCHMARK_CAPTURE(Convert, ArgbToIndex, A8R8G8B8, Index8)->Arg(TargetWidth);
+BENCHMARK_CAPTURE(Orient, Mirrored, ImageOrientation::TopRight);
+BENCHMARK_CAPTURE(Orient, HalfTurn, ImageOrientation::BottomRight);
+BENCHMARK_CAPTURE(Orient, QuarterTurn, ImageOrientation::RightTop);
 
 } // namespace
 

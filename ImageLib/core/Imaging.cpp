@@ -8,6 +8,8 @@
 #include "ImageLib/pixels/Stretch.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace imaging {
 namespace {
@@ -135,6 +137,88 @@ void FillPixels(TImageData& image, Region region, const void* value)
                     image.Pixel(region.X, region.Y + y));
 }
 
+/// How the source is read for the oriented image: the offset, in pixels, of the source pixel that
+/// lands at the top left, and how far the source moves for each step right and each step down.
+struct Walk {
+    std::ptrdiff_t Start;
+    std::ptrdiff_t Right;
+    std::ptrdiff_t Down;
+};
+
+Walk WalkFor(ImageOrientation orientation, std::ptrdiff_t width, std::ptrdiff_t height)
+{
+    const std::ptrdiff_t topRight = width - 1;
+    const std::ptrdiff_t bottomLeft = (height - 1) * width;
+    using enum ImageOrientation;
+    switch (orientation) {
+    case TopLeft:
+        break;
+    case TopRight:
+        return {topRight, -1, width};
+    case BottomRight:
+        return {bottomLeft + topRight, -1, -width};
+    case BottomLeft:
+        return {bottomLeft, 1, -width};
+    case LeftTop:
+        return {0, width, 1};
+    case RightTop:
+        return {bottomLeft, -width, 1};
+    case RightBottom:
+        return {bottomLeft + topRight, -width, -1};
+    case LeftBottom:
+        return {topRight, width, -1};
+    }
+    return {0, 1, width};
+}
+
+/// A fixed pixel size lets the compiler copy each pixel in one move; 0 stands for any other size.
+template <std::size_t FixedSize>
+void CopyWalked(const TImageData& source, Walk walk, TImageData& target)
+{
+    // A quarter turn reads down the source's columns. In tiles of this many pixels a side the source
+    // rows that a tile touches stay in the cache until it is done. Reading along the rows needs none.
+    constexpr int QuarterTurnTile = 16;
+    const int tile = std::abs(walk.Right) == 1 ? std::max(target.Width, target.Height) : QuarterTurnTile;
+    const std::size_t size = FixedSize == 0 ? source.Info().BytesPerPixel : FixedSize;
+    const std::uint8_t* from = source.Bits.data();
+    for (int top = 0; top < target.Height; top += tile) {
+        const int bottom = std::min(top + tile, target.Height);
+        for (int left = 0; left < target.Width; left += tile) {
+            const int right = std::min(left + tile, target.Width);
+            for (int y = top; y < bottom; ++y) {
+                std::uint8_t* to = target.Pixel(left, y);
+                for (std::ptrdiff_t x = left; x < right; ++x, to += size)
+                    std::memcpy(to, from + (walk.Start + x * walk.Right + y * walk.Down) * size, size);
+            }
+        }
+    }
+}
+
+TImageData Oriented(const TImageData& image, ImageOrientation orientation)
+{
+    const bool exchanges = ExchangesSides(orientation);
+    TImageData oriented = BlankImage(exchanges ? image.Height : image.Width,
+                                     exchanges ? image.Width : image.Height, image.Format);
+    const Walk walk = WalkFor(orientation, image.Width, image.Height);
+    switch (image.Info().BytesPerPixel) {
+    case 1:
+        CopyWalked<1>(image, walk, oriented);
+        break;
+    case 2:
+        CopyWalked<2>(image, walk, oriented);
+        break;
+    case 3:
+        CopyWalked<3>(image, walk, oriented);
+        break;
+    case 4:
+        CopyWalked<4>(image, walk, oriented);
+        break;
+    default:
+        CopyWalked<0>(image, walk, oriented);
+    }
+    return oriented;
+}
+
 } // namespace
 
 TImageData ConvertedImage(const TImageData& image, TImageFormat format)
@@ -176,6 +260,28 @@ bool FlipImage(TImageData& image)
         return true;
     } catch (const std::exception&) {
         RaiseImagingError("Error while flipping image. {}", ImageInfoText(image));
+    }
+}
+
+bool OrientImage(TImageData& image, ImageOrientation orientation)
+{
+    Require(orientation >= ImageOrientation::TopLeft && orientation <= ImageOrientation::LeftBottom,
+            "an orientation must lie in 1..8");
+    if (!IsImageValid(image) || orientation == ImageOrientation::TopLeft)
+        return false;
+    try {
+        TImageData oriented =
+            image.Info().IsSpecial
+                ? ConvertedImage(Oriented(ConvertedImage(image, DefaultImageFormat), orientation),
+                                 image.Format)
+                : Oriented(image, orientation);
+        // The rest of the record, such as the palette, describes the pixels wherever they lie.
+        image.Width = oriented.Width;
+        image.Height = oriented.Height;
+        image.Bits = std::move(oriented.Bits);
+        return true;
+    } catch (const std::exception&) {
+        RaiseImagingError("Error while orienting image. {}", ImageInfoText(image));
     }
 }
 

@@ -18,6 +18,30 @@ TImageData ConvertedImage(const TImageData& image, TImageFormat format);
 /// Mirrors top to bottom.
 bool FlipImage(TImageData& image);
 
+/// How the stored pixels lie against the picture as it is seen, by the side of the picture that the
+/// first row holds and then the side that the first column holds. The numbers are those of TIFF and
+/// Exif.
+enum class ImageOrientation {
+    TopLeft = 1,
+    TopRight,
+    BottomRight,
+    BottomLeft,
+    LeftTop,
+    RightTop,
+    RightBottom,
+    LeftBottom
+};
+
+/// Whether the stored rows are the picture's columns, so that width and height change places.
+constexpr bool ExchangesSides(ImageOrientation orientation)
+{
+    return orientation >= ImageOrientation::LeftTop;
+}
+
+/// Mirrors and turns the pixels of an image that lies as the orientation says, so that they stand as
+/// the picture is seen. Only the pixels and the size change. Answers false for `TopLeft`.
+bool OrientImage(TImageData& image, ImageOrientation orientation);
+
 bool SwapImageChannels(TImageData& image, Channel first, Channel second);
 
 /// Answers false as well when the image has that size already. A failure leaves it as it was.

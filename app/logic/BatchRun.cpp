@@ -110,11 +110,13 @@ private:
 
     void FindTargetSize(const Photo& photo, const fs::path& source, const fs::path& target)
     {
+        // The user sizes the photo as it is seen, whichever way its pixels are stored.
+        const PixelSize seen = photo.SizeAsSeen();
         if (settings_.Size.Mode != SizeMode::FileSize)
-            return ChooseTarget(settings_.Size, photo.Size(), memory_.Target);
+            return ChooseTarget(settings_.Size, seen, memory_.Target);
 
         const PixelSize size =
-            SizeForFileSize(numbers_.Kilobytes, photo.Size(), GetFileSize64(source), [&](PixelSize trial) {
+            SizeForFileSize(numbers_.Kilobytes, seen, GetFileSize64(source), [&](PixelSize trial) {
                 return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter);
             });
         memory_.Target = {size.Width, size.Height, true};
@@ -124,7 +126,8 @@ private:
     void Konvertieren(Photo& photo, const fs::path& source)
     {
         const auto resize = [&] {
-            photo.Resize(DecideSize(settings_.Size, photo.Size(), memory_.Target), memory_.Skalierfilter);
+            photo.Resize(DecideSize(settings_.Size, photo.SizeAsSeen(), memory_.Target),
+                         memory_.Skalierfilter);
         };
         if (!Succeeds(resize))
             Report(MessageKind::konvertierfehler, source);

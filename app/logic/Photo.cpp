@@ -4,6 +4,8 @@
 #include "app/logic/ImageFiles.h"
 #include "platform/base/FileReplacement.h"
 
+#include <utility>
+
 namespace fs = std::filesystem;
 
 namespace app {
@@ -38,12 +40,32 @@ platform::MemoryStream Encoded(const fs::path& target, const TImageData& image)
     return content;
 }
 
+ImageOrientation OrientationOf(const metadata::TExifData& metadata)
+{
+    const auto stored = static_cast<int>(metadata.Get(metadata::ExifProperty::Orientation));
+    // Viewers show a photo with a value that names no orientation as it is stored.
+    const bool known = stored >= static_cast<int>(ImageOrientation::TopLeft) &&
+                       stored <= static_cast<int>(ImageOrientation::LeftBottom);
+    return known ? ImageOrientation{stored} : ImageOrientation::TopLeft;
+}
+
+/// The other way round too: turned as stored pixels are to be seen, or as seen ones are to be stored.
+PixelSize Turned(PixelSize size, ImageOrientation orientation)
+{
+    return ExchangesSides(orientation) ? PixelSize{size.Height, size.Width} : size;
+}
+
 } // namespace
 
 Photo::Photo(fs::path source) : source_(std::move(source))
 {
     if (!LoadImageFile(source_, image_))
         RaiseUnreadable(source_);
+}
+
+PixelSize Photo::SizeAsSeen() const
+{
+    return Turned(Size(), orientation_);
 }
 
 void Photo::LoadMetadata()
@@ -59,22 +81,28 @@ void Photo::LoadMetadata()
         return;
     metadata_.emplace().LoadFromJPEGFile(source_);
     metadata_->Set(metadata::ExifProperty::Software, SoftwareName);
+    orientation_ = OrientationOf(*metadata_);
 }
 
-void Photo::Resize(PixelSize size, ResizeFilter filter)
+void Photo::Resize(PixelSize sizeAsSeen, ResizeFilter filter)
 {
+    const PixelSize size = Turned(sizeAsSeen, orientation_);
     ResizeImage(image_, size.Width, size.Height, filter);
 }
 
-std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelSize size,
+std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelSize sizeAsSeen,
                                                   ResizeFilter filter) const
 {
+    const PixelSize size = Turned(sizeAsSeen, orientation_);
     TImageData resized;
     try {
         resized = ResizedImage(image_, size.Width, size.Height, filter);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+    // The trial measures the pixels that the save writes, since turned ones pack differently.
+    if (!metadata_ || !IsSavedAsJpeg(target))
+        OrientImage(resized, orientation_);
     return Encoded(target, resized).Size();
 }
 
@@ -85,8 +113,11 @@ void Photo::Save(const fs::path& target)
         platform::MemoryStream finished;
         metadata_->RewriteJPEGStream(bare, finished);
         platform::ReplaceFile(target, finished.Data());
-    } else if (!SaveImageFile(target, image_)) {
-        RaiseUnwritable(target);
+    } else {
+        // Turned after the resize, where there are the fewest pixels to move.
+        OrientImage(image_, std::exchange(orientation_, ImageOrientation::TopLeft));
+        if (!SaveImageFile(target, image_))
+            RaiseUnwritable(target);
     }
 }
 

@@ -14,26 +14,32 @@ class Photo {
 public:
     explicit Photo(std::filesystem::path source);
 
+    /// As stored, which is what the image list and the names show.
     PixelSize Size() const { return {image_.Width, image_.Height}; }
+    /// As people see it: the Exif data of a JPEG may say that the stored pixels lie on their side.
+    PixelSize SizeAsSeen() const;
 
-    /// Takes along the Exif and XMP data of a JPEG source, signed with our name as the software.
+    /// Takes along the Exif and XMP data of a JPEG source, signed with our name as the software, and
+    /// the orientation that they give.
     void LoadMetadata();
 
-    /// A failure leaves the image as it was.
-    void Resize(PixelSize size, imaging::ResizeFilter filter);
+    /// To a size as seen. A failure leaves the image as it was.
+    void Resize(PixelSize sizeAsSeen, imaging::ResizeFilter filter);
 
     /// Tries a save in memory, without the metadata. Gives nothing when the image cannot be resized so.
-    std::optional<std::int64_t> BytesWhenSaved(const std::filesystem::path& target, PixelSize size,
+    std::optional<std::int64_t> BytesWhenSaved(const std::filesystem::path& target, PixelSize sizeAsSeen,
                                                imaging::ResizeFilter filter) const;
 
     /// The target is replaced once, by the finished file with its metadata, or not at all: it may be
-    /// the source itself.
+    /// the source itself. A target without the source's Exif data gets the pixels turned to stand as
+    /// they are seen.
     void Save(const std::filesystem::path& target);
 
 private:
     std::filesystem::path source_;
     imaging::TImageData image_;
     std::optional<metadata::TExifData> metadata_;
+    imaging::ImageOrientation orientation_ = imaging::ImageOrientation::TopLeft;
 };
 
 } // namespace app

@@ -79,6 +79,73 @@ TEST(FlipImage, LeavesTheMiddleRow)
     EXPECT_THAT(BytesOf(image), ElementsAre(5, 6, 3, 4, 1, 2));
 }
 
+TEST(OrientImage, StandsEachOrientationUpright)
+{
+    // The stored pixels   1 2 3
+    //                     4 5 6
+    using enum ImageOrientation;
+    const struct {
+        ImageOrientation Orientation;
+        int Width;
+        Bytes Seen;
+    } cases[] = {
+        {TopRight, 3, {3, 2, 1, 6, 5, 4}},   {BottomRight, 3, {6, 5, 4, 3, 2, 1}},
+        {BottomLeft, 3, {4, 5, 6, 1, 2, 3}}, {LeftTop, 2, {1, 4, 2, 5, 3, 6}},
+        {RightTop, 2, {4, 1, 5, 2, 6, 3}},   {RightBottom, 2, {6, 3, 5, 2, 4, 1}},
+        {LeftBottom, 2, {3, 6, 2, 5, 1, 4}},
+    };
+    for (const auto& [orientation, width, seen] : cases) {
+        for (const TImageFormat format : {Gray8, A8R8G8B8, A16R16G16B16}) {
+            const int pixelSize = InfoOf(format).BytesPerPixel;
+            TImageData image = ImageOfBytes(3, 2, format, {});
+            for (int pixel = 0; pixel < 6; ++pixel)
+                image.Bits[pixel * pixelSize] = pixel + 1;
+            ASSERT_TRUE(OrientImage(image, orientation));
+            EXPECT_EQ(image.Whole(), (Region{0, 0, width, 6 / width}));
+            Bytes firstBytes;
+            for (int pixel = 0; pixel < 6; ++pixel)
+                firstBytes.push_back(image.Bits[pixel * pixelSize]);
+            EXPECT_EQ(firstBytes, seen) << static_cast<int>(orientation) << " " << GetFormatName(format);
+        }
+    }
+}
+
+TEST(OrientImage, KeepsTheRestOfTheRecordAndEveryPixelOfALargeImage)
+{
+    using enum ImageOrientation;
+    TImageData image = ImageOfBytes(150, 70, Index8, {});
+    for (int pixel = 0; pixel < image.Size(); ++pixel)
+        image.Bits[pixel] = static_cast<std::uint8_t>(pixel * 7 + pixel / 150);
+    image.Palette[9] = {1, 2, 3, 4};
+    const Bytes stored = BytesOf(image);
+    EXPECT_FALSE(OrientImage(image, TopLeft));
+    EXPECT_THROW(OrientImage(image, ImageOrientation{9}), platform::EAssertionFailed);
+
+    // Each pair undoes itself: a quarter turn each way, and each mirroring twice.
+    for (const auto& [there, back] : {std::pair{RightTop, LeftBottom},
+                                      {LeftTop, LeftTop},
+                                      {RightBottom, RightBottom},
+                                      {BottomRight, BottomRight}}) {
+        ASSERT_TRUE(OrientImage(image, there));
+        EXPECT_EQ(image.Whole(),
+                  (Region{0, 0, ExchangesSides(there) ? 70 : 150, ExchangesSides(there) ? 150 : 70}));
+        EXPECT_NE(BytesOf(image), stored);
+        ASSERT_TRUE(OrientImage(image, back));
+        EXPECT_EQ(BytesOf(image), stored) << static_cast<int>(there);
+    }
+    EXPECT_EQ(image.Palette[9], (TColor32Rec{1, 2, 3, 4}));
+}
+
+TEST(OrientImage, DecodesTheBlocksOfASpecialFormat)
+{
+    TImageData image = ConvertedImage(GradientImage(8, 4), DXT1);
+    TImageData seen = ConvertedImage(image, A8R8G8B8);
+    ASSERT_TRUE(OrientImage(image, ImageOrientation::RightTop));
+    ASSERT_TRUE(OrientImage(seen, ImageOrientation::RightTop));
+    EXPECT_EQ(image.Format, DXT1);
+    EXPECT_TRUE(SamePixels(ConvertedImage(image, A8R8G8B8), seen, 24));
+}
+
 TEST(SwapImageChannels, StaysWithinThePixelOfEveryKind)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "app/logic/BatchRun.h"
 
 #include "ImageLib/core/Options.h"
+#include "tests/app/OrientedPhotos.h"
 #include "tests/support/Files.h"
 #include "tests/support/Images.h"
 #include "tests/support/ScriptedRun.h"
@@ -195,6 +196,44 @@ TEST_F(BatchRun, ReachesAFileSizeWithoutTouchingAnyOtherFile)
     EXPECT_NEAR(fs::file_size(Folder / "a.jpg") / 1024.0, 20, 1);
     EXPECT_EQ(ReadText(Folder / "a_tempfile23893298021.jpg"), "mine");
     EXPECT_THAT(Folder.Files(), SizeIs(2));
+}
+
+TEST_F(BatchRun, SizesAndSavesAPhotoAsItsOrientationShowsIt)
+{
+    // 0 stands for no tag; a value beyond 8 names no orientation, and viewers show the pixels as stored.
+    for (const int orientation : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        const fs::path source = WriteOrientedPhoto(Folder / fmt::format("{}.jpg", orientation), orientation);
+        for (const bool turnsTheBox : {false, true}) {
+            for (const std::string format : {".jpg", ".png"}) {
+                Settings = {.Size = {.Mode = SizeMode::Custom,
+                                     .Custom = {"60", "48", true},
+                                     .TellPortraitFromLandscape = turnsTheBox},
+                            .Output = {.Name = "%name% %width%x%height%", .Format = "*" + format + " - "}};
+                Script.Run({source}, Settings);
+
+                // The name shows the size as stored, as the image list does.
+                const fs::path output = Folder / fmt::format("{} 120x80{}", orientation, format);
+                ExpectSeenAsTheSource(output, source, BoxFor(orientation, turnsTheBox));
+                fs::remove(output);
+            }
+        }
+    }
+    EXPECT_THAT(Script.Messages, IsEmpty());
+}
+
+TEST_F(BatchRun, ReachesAFileSizeWithThePhotoAsSeen)
+{
+    const fs::path source = WriteOrientedPhoto(Folder / "a.jpg", 6, "300x200", "0.2");
+    Settings = {.Size = {.Mode = SizeMode::FileSize, .FileSize = "40"}, .Output = {.Format = "*.png - "}};
+    Script.Run({source}, Settings);
+
+    const std::string size = SeenSize(Folder / "a-1.png");
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "%dx%d", &width, &height), 2);
+    EXPECT_NEAR(width * 3.0 / 2, height, 1.5) << size;
+    EXPECT_NEAR(fs::file_size(Folder / "a-1.png") / 1024.0, 40, 2);
+    EXPECT_LT(SeenDifference(Folder / "a-1.png", source, size + "!"), 4);
 }
 
 } // namespace

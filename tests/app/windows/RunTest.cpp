@@ -1,4 +1,5 @@
 #include "tests/app/GrayImage.h"
+#include "tests/app/OrientedPhotos.h"
 #include "tests/app/windows/ProgramFixture.h"
 #include "tests/support/Tools.h"
 
@@ -102,6 +103,37 @@ TEST_F(RunFromWindow, AJpegKeepsItsIPTCRecords)
     };
     EXPECT_THAT(iptc(source), testing::HasSubstr("Ziege, Zaun"));
     EXPECT_EQ(iptc(folder / "new/news.jpg"), iptc(source));
+}
+
+/// Photos as cameras leave them: stored on their side, mirrored or upside down, with Exif data that says so.
+using RunTurnedPhotosFromWindow = ProgramFixture;
+
+TEST_F(RunTurnedPhotosFromWindow, FitsEachAsSeenAndShowsItSoInEveryFormat)
+{
+    std::vector<std::filesystem::path> sources;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        sources.push_back(WriteOrientedPhoto(folder / fmt::format("{}.jpg", orientation), orientation));
+    prog.TakeParameters(sources);
+    Main<QAbstractButton>("rb_benutzer").click();
+    Retype(Main<QComboBox>("act_sizebenutzer_x"), "60");
+    Retype(Main<QComboBox>("act_sizebenutzer_y"), "48");
+    ChooseItem(Main<QComboBox>("out_name"), "%name% (%width%x%height%)");
+
+    for (const bool turnsTheBox : {false, true}) {
+        In<QCheckBox>("optionen", "act_sizehochquerformat").setChecked(turnsTheBox);
+        for (const auto& [item, extension] :
+             {std::pair{"*.jpg - JPEG-Image", ".jpg"}, {"*.png - PNG-Image", ".png"}}) {
+            ChooseItem(Main<QComboBox>("out_format"), item);
+            Choose("m_datei_konvert");
+            for (int orientation = 1; orientation <= 8; ++orientation) {
+                // The list and the names show the size as stored.
+                const auto output = folder / fmt::format("{} (120x80){}", orientation, extension);
+                ExpectSeenAsTheSource(output, sources[orientation - 1], BoxFor(orientation, turnsTheBox));
+                std::filesystem::remove(output);
+            }
+        }
+    }
+    EXPECT_THAT(folder.Files(), testing::SizeIs(8));
 }
 
 } // namespace
