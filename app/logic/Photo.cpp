@@ -75,6 +75,8 @@ std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelS
     } catch (const std::exception&) {
         return std::nullopt;
     }
+    // The colour profile is metadata to the target size, which it would take a fixed share of.
+    resized.IccProfile.clear();
     return Encoded(target, resized).Size();
 }
 
