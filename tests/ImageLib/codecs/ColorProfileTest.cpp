@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <zlib.h>
+
 namespace imaging {
 namespace {
 
@@ -106,6 +108,28 @@ struct ColorProfiles : Test {
         return WriteFile(Folder / name, content);
     }
 
+    /// ImageMagick's PNG of the picture, with an iCCP chunk that zlib compresses from the bytes as they
+    /// are: libpng would write only a profile whose header gives its length.
+    fs::path PngSource(const std::string& name, ByteView profile)
+    {
+        WriteWithMagick(Folder / name, Picture);
+        std::string chunk = std::string("\0\0\0\0iCCP", 8) + std::string("ICC Profile\0\0", 13);
+        uLongf size = compressBound(profile.size());
+        std::string compressed(size, '\0');
+        compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, profile.data(), profile.size(), 9);
+        chunk += compressed.substr(0, size);
+        platform::StoreBE(reinterpret_cast<std::uint8_t*>(chunk.data()),
+                          static_cast<std::uint32_t>(chunk.size() - 8));
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(chunk.size() - 4)));
+        chunk.resize(chunk.size() + 4);
+        platform::StoreBE(reinterpret_cast<std::uint8_t*>(&chunk[chunk.size() - 4]), crc);
+
+        // Right behind the signature and the header.
+        std::string content = ReadText(Folder / name);
+        return WriteFile(Folder / name, content.insert(8 + 25, chunk));
+    }
+
     ScopedOptions Options;
     TempFolder Folder;
     TImageData Picture = GradientImage(40, 30);
@@ -161,9 +185,11 @@ TEST_F(ColorProfiles, OnlyOneOfThePixelsColorSpaceIsWritten)
 
 TEST_F(ColorProfiles, ADamagedOneIsDroppedAndThePixelsLoadAsBefore)
 {
+    Bytes padded = platform::ReadFile(AdobeRgbProfile);
+    padded.resize(padded.size() + 1000);
     const fs::path sources[] = {Source("a.jpg", LargeFile), Source("a.png", AdobeRgbProfile),
                                 Source("a.tif", LargeFile), Source("a.psd", LargeFile),
-                                Jp2Source("a.jp2", Large)};
+                                Jp2Source("a.jp2", Large),  PngSource("padded.png", padded)};
     const auto twice = [](std::string& jpeg) {
         const Segment first = IccSegmentsOf(jpeg)[0];
         jpeg.insert(first.Offset, jpeg.substr(first.Offset, first.Size));
@@ -215,6 +241,7 @@ TEST_F(ColorProfiles, ADamagedOneIsDroppedAndThePixelsLoadAsBefore)
         {"a size beyond the segments", sources[0], tooLarge},
         {"a size below a header", sources[0], sizeOf(HeaderSize - 1)},
         {"a wrong checksum", sources[1], wrongChecksum},
+        {"a wrong checksum behind the profile", sources[5], wrongChecksum},
         {"damaged deflate data", sources[1], damagedData},
         {"deflate data cut short", sources[1], cutShort},
         {"an unknown compression", sources[1], otherCompression},
@@ -241,16 +268,16 @@ TEST_F(ColorProfiles, ADamagedOneIsDroppedAndThePixelsLoadAsBefore)
 
 TEST_F(ColorProfiles, BytesBeyondTheSizeInTheHeaderAreCut)
 {
-    const fs::path source = Source("a.tif", LargeFile);
-    std::string content = ReadText(source);
-    platform::StoreBE(reinterpret_cast<std::uint8_t*>(content.data() + OffsetOfProfile(content, Large)),
-                      std::uint32_t{1'000'000});
-    WriteFile(source, content);
-    Bytes expected = EmbeddedProfile(source);
-    expected.resize(1'000'000);
-
-    SaveWithCodec(Folder / "out.jpg", LoadWithCodec(source));
-    EXPECT_EQ(EmbeddedProfile(Folder / "out.jpg"), expected);
+    const Bytes profile = platform::ReadFile(AdobeRgbProfile);
+    Bytes padded = profile;
+    padded.resize(profile.size() + 1000, 'x');
+    const fs::path paddedFile = WriteFile(Folder / "padded.icc", padded);
+    for (const fs::path& source : {Source("a.jpg", paddedFile), PngSource("a.png", padded),
+                                   Source("a.tif", paddedFile), Source("a.psd", paddedFile)}) {
+        ASSERT_EQ(EmbeddedProfile(source), padded) << source;
+        SaveWithCodec(Folder / "out.jpg", LoadWithCodec(source));
+        EXPECT_EQ(EmbeddedProfile(Folder / "out.jpg"), profile) << source;
+    }
 }
 
 TEST_F(ColorProfiles, AJpegSplitsItIntoNumberedSegmentsAsLongAsTheyCanHoldIt)
