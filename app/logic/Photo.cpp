@@ -75,7 +75,7 @@ std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelS
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    // The colour profile is metadata to the target size, which it would take a fixed share of.
+    // The target size leaves the colour profile out, as it leaves the metadata out.
     resized.IccProfile.clear();
     return Encoded(target, resized).Size();
 }

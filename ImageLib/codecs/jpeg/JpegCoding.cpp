@@ -135,10 +135,10 @@ bool IsIccSegment(const jpeg_marker_struct& marker)
 
 /// The profile that the segments hold between them, in the order of their numbers. None when a
 /// segment is missing or comes twice, or when their counts disagree.
-Bytes JoinedIccProfile(const jpeg_decompress_struct& info)
+Bytes JoinedIccProfile(const jpeg_marker_struct* markers)
 {
     std::vector<const jpeg_marker_struct*> segments;
-    for (const jpeg_marker_struct* marker = info.marker_list; marker; marker = marker->next) {
+    for (const jpeg_marker_struct* marker = markers; marker; marker = marker->next) {
         if (!IsIccSegment(*marker))
             continue;
         const std::size_t number = marker->data[IccSignature.size()];
@@ -200,19 +200,18 @@ bool Decode(platform::JpegDecompressor& decoder, TImageData& image, JpegReading 
     if (reading.TakesIccProfile)
         decoder.Call(jpeg_save_markers, IccMarker, 0xFFFFU);
     decoder.Call(jpeg_read_header, TRUE);
-    const TImageFormat colorFormat = reading.ColorFormat;
     const J_COLOR_SPACE space = decoder->out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK)
         return false;
     if (space == JCS_RGB)
-        decoder->out_color_space = ColorSpaceOf(colorFormat);
+        decoder->out_color_space = ColorSpaceOf(reading.ColorFormat);
     NewImage(static_cast<int>(decoder->image_width), static_cast<int>(decoder->image_height),
              space == JCS_GRAYSCALE ? Gray8
              : space == JCS_CMYK    ? A8R8G8B8
-                                    : colorFormat,
+                                    : reading.ColorFormat,
              image, PixelBuffer::Content::Undefined);
     if (reading.TakesIccProfile)
-        image.IccProfile = JoinedIccProfile(*decoder.operator->());
+        image.IccProfile = JoinedIccProfile(decoder->marker_list);
 
     // A progressive image is held a second time, as coefficients. Zero would mean no limit.
     decoder->mem->max_memory_to_use = std::max<long>(static_cast<long>(LoadLimit::Remaining()), 1);

@@ -119,8 +119,9 @@ void CopySamples(const PsdHeader& header, const std::uint8_t* from, std::size_t 
 }
 
 /// Reads the image resources as far as the ICC profile, and leaves the reader behind them. Each
-/// resource is a signature, an id, a name whose length byte makes it even, and its data with their
-/// length, also padded to an even length. One that reaches beyond the others ends the search.
+/// resource is a signature, an id, a name after its length byte, and its data after their length;
+/// the name and the data are padded to an even number of bytes, the name with its length byte. A
+/// resource that reaches beyond the section ends the search.
 Bytes ReadColorProfile(ByteReader& in)
 {
     constexpr std::string_view ResourceSignature = "8BIM";
