@@ -42,7 +42,8 @@ bool CloneImage(const TImageData& source, TImageData& target)
     try {
         PixelBuffer bits(source.Bits.size(), PixelBuffer::Content::Undefined);
         std::ranges::copy(source.Bits, bits.begin());
-        target = TImageData{source.Width, source.Height, source.Format, std::move(bits), source.Palette};
+        target = TImageData{source.Width,    source.Height,  source.Format,
+                            std::move(bits), source.Palette, source.IccProfile};
         return true;
     } catch (const std::exception&) {
         RaiseImagingError("Error while cloning image. {}", ImageInfoText(source));

@@ -17,6 +17,9 @@ struct TImageData {
     /// The rows from the top down, without padding; for a special format, the rows of blocks.
     PixelBuffer Bits;
     std::vector<TColor32Rec> Palette;
+    /// The colour profile that the source embedded, as it stored it; empty when it had none that was
+    /// whole. Conversions keep it, and a save writes it only where it fits the pixels (IccProfile.h).
+    Bytes IccProfile;
 
     int Size() const { return static_cast<int>(Bits.size()); }
     const TImageFormatInfo& Info() const { return InfoOf(Format); }

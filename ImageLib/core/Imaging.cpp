@@ -227,8 +227,10 @@ TImageData ConvertedImage(const TImageData& image, TImageFormat format)
     if (!IsImageValid(image) || image.Format == to.Format)
         return Clone(image);
     try {
-        return image.Info().IsSpecial || to.IsSpecial ? ConvertSpecial(image, to)
-                                                      : ConvertOrdinary(image, to);
+        TImageData converted =
+            image.Info().IsSpecial || to.IsSpecial ? ConvertSpecial(image, to) : ConvertOrdinary(image, to);
+        converted.IccProfile = image.IccProfile;
+        return converted;
     } catch (const std::exception&) {
         RaiseImagingError("Error while converting image to format \"{}\". {}", to.Name, ImageInfoText(image));
     }
@@ -308,6 +310,7 @@ TImageData ResizedImage(const TImageData& image, int width, int height, ResizeFi
         NewImage(width, height, image.Format, resized,
                  image.Info().IsSpecial ? PixelBuffer::Content::Zeros : PixelBuffer::Content::Undefined);
         resized.Palette = image.Palette;
+        resized.IccProfile = image.IccProfile;
         StretchImageRect(image, image.Whole(), resized, resized.Whole(), filter);
         return resized;
     } catch (const std::exception&) {

@@ -100,6 +100,8 @@ std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelS
     } catch (const std::exception&) {
         return std::nullopt;
     }
+    // The target size leaves the colour profile out, as it leaves the metadata out.
+    resized.IccProfile.clear();
     // The trial measures the pixels that the save writes, since turned ones pack differently.
     if (!metadata_ || !IsSavedAsJpeg(target))
         OrientImage(resized, orientation_);

@@ -1,6 +1,7 @@
 #include "ImageLib/codecs/jpeg/ImagingJpeg.h"
 
 #include "ImageLib/codecs/jpeg/JpegCoding.h"
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/Imaging.h"
 
 namespace imaging {
@@ -30,7 +31,8 @@ bool TJpegFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bo
 {
     ByteReader in(GetCurrentIO(), handle);
     const bool wantsArgb = FormatAskedForBy(OptionLoadFormat) == A8R8G8B8;
-    return DecodeJPEGStream(in, images.emplace_back(), wantsArgb ? A8R8G8B8 : R8G8B8);
+    return DecodeJPEGStream(in, images.emplace_back(),
+                            {.ColorFormat = wantsArgb ? A8R8G8B8 : R8G8B8, .TakesIccProfile = true});
 }
 
 bool TJpegFileFormat::SaveImages(IOHandle handle, ImageSpan images, int index)
@@ -42,7 +44,7 @@ bool TJpegFileFormat::SaveImages(IOHandle handle, ImageSpan images, int index)
     if (!image)
         return false;
     ByteWriter out(GetCurrentIO(), handle);
-    EncodeJPEGStream(out, *image, {Quality, Progressive != OptionFalse});
+    EncodeJPEGStream(out, *image, {Quality, Progressive != OptionFalse, FittingIccProfile(*image)});
     return true;
 }
 

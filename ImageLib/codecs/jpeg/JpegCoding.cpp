@@ -1,5 +1,6 @@
 #include "ImageLib/codecs/jpeg/JpegCoding.h"
 
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/ImagingError.h"
 #include "ImageLib/pixels/ImagingColors.h"
 #include "platform/base/LibJpeg.h"
@@ -117,6 +118,64 @@ private:
     int scan_ = 0;
 };
 
+// A profile is split over APP2 segments, each of which begins with this signature, its number
+// counted from 1 and the number of segments.
+constexpr int IccMarker = JPEG_APP0 + 2;
+constexpr std::string_view IccSignature{"ICC_PROFILE\0", 12};
+constexpr std::size_t IccPrefixSize = IccSignature.size() + 2;
+/// A segment's length field counts its own two bytes.
+constexpr std::size_t MostIccBytesPerSegment = 0xFFFF - 2 - IccPrefixSize;
+constexpr std::size_t MostIccSegments = 255;
+
+bool IsIccSegment(const jpeg_marker_struct& marker)
+{
+    return marker.marker == IccMarker && marker.data_length >= IccPrefixSize &&
+           platform::AsText({marker.data, IccSignature.size()}) == IccSignature;
+}
+
+/// The profile that the segments hold between them, in the order of their numbers. None when a
+/// segment is missing or comes twice, or when their counts disagree.
+Bytes JoinedIccProfile(const jpeg_marker_struct* markers)
+{
+    std::vector<const jpeg_marker_struct*> segments;
+    for (const jpeg_marker_struct* marker = markers; marker; marker = marker->next) {
+        if (!IsIccSegment(*marker))
+            continue;
+        const std::size_t number = marker->data[IccSignature.size()];
+        const std::size_t count = marker->data[IccSignature.size() + 1];
+        if (segments.empty())
+            segments.resize(count);
+        if (count != segments.size() || number == 0 || number > count || segments[number - 1])
+            return {};
+        segments[number - 1] = marker;
+    }
+
+    Bytes joined;
+    for (const jpeg_marker_struct* segment : segments) {
+        if (!segment)
+            return {};
+        platform::Append(joined, ByteView(segment->data, segment->data_length).subspan(IccPrefixSize));
+    }
+    return CheckedIccProfile(joined);
+}
+
+void WriteIccProfile(platform::JpegCompressor& encoder, ByteView profile)
+{
+    const std::size_t count = (profile.size() + MostIccBytesPerSegment - 1) / MostIccBytesPerSegment;
+    if (count > MostIccSegments)
+        return;
+    Bytes segment;
+    for (std::size_t number = 1; !profile.empty(); ++number) {
+        const ByteView piece = profile.first(std::min(profile.size(), MostIccBytesPerSegment));
+        profile = profile.subspan(piece.size());
+        segment.assign(IccSignature.begin(), IccSignature.end());
+        segment.push_back(static_cast<std::uint8_t>(number));
+        segment.push_back(static_cast<std::uint8_t>(count));
+        platform::Append(segment, piece);
+        encoder.Call(jpeg_write_marker, IccMarker, segment.data(), static_cast<unsigned>(segment.size()));
+    }
+}
+
 [[noreturn]] void RaiseJpegLibraryError(const platform::ELibJpegError& error)
 {
     throw EImagingError(fmt::format("JPEG Error: {} ({})", error.Code(), error.what()));
@@ -135,19 +194,24 @@ void ConvertInvertedCmyk(ByteSpan row)
         platform::Store(pixel, CMYKToRGB(~pixel[0], ~pixel[1], ~pixel[2], ~pixel[3]));
 }
 
-bool Decode(platform::JpegDecompressor& decoder, TImageData& image, TImageFormat colorFormat)
+bool Decode(platform::JpegDecompressor& decoder, TImageData& image, JpegReading reading)
 {
+    // Only the segments asked for are kept, so other files decode as fast as before.
+    if (reading.TakesIccProfile)
+        decoder.Call(jpeg_save_markers, IccMarker, 0xFFFFU);
     decoder.Call(jpeg_read_header, TRUE);
     const J_COLOR_SPACE space = decoder->out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK)
         return false;
     if (space == JCS_RGB)
-        decoder->out_color_space = ColorSpaceOf(colorFormat);
+        decoder->out_color_space = ColorSpaceOf(reading.ColorFormat);
     NewImage(static_cast<int>(decoder->image_width), static_cast<int>(decoder->image_height),
              space == JCS_GRAYSCALE ? Gray8
              : space == JCS_CMYK    ? A8R8G8B8
-                                    : colorFormat,
+                                    : reading.ColorFormat,
              image, PixelBuffer::Content::Undefined);
+    if (reading.TakesIccProfile)
+        image.IccProfile = JoinedIccProfile(decoder->marker_list);
 
     // A progressive image is held a second time, as coefficients. Zero would mean no limit.
     decoder->mem->max_memory_to_use = std::max<long>(static_cast<long>(LoadLimit::Remaining()), 1);
@@ -175,6 +239,7 @@ void Encode(platform::JpegCompressor& encoder, const TImageData& image, JpegSett
         encoder.Call(jpeg_simple_progression);
 
     encoder.Call(jpeg_start_compress, TRUE);
+    WriteIccProfile(encoder, settings.IccProfile);
     while (encoder->next_scanline < encoder->image_height) {
         auto* samples = const_cast<JSAMPROW>(image.Row(static_cast<int>(encoder->next_scanline)).data());
         encoder.Call(jpeg_write_scanlines, &samples, 1);
@@ -184,7 +249,7 @@ void Encode(platform::JpegCompressor& encoder, const TImageData& image, JpegSett
 
 } // namespace
 
-bool DecodeJPEGStream(ByteReader& in, TImageData& image, TImageFormat colorFormat)
+bool DecodeJPEGStream(ByteReader& in, TImageData& image, JpegReading reading)
 {
     JpegSource source(in);
     ScanLimit scanLimit(in.Remaining());
@@ -192,7 +257,7 @@ bool DecodeJPEGStream(ByteReader& in, TImageData& image, TImageFormat colorForma
         platform::JpegDecompressor decoder;
         decoder->src = &source;
         decoder->progress = &scanLimit;
-        const bool decoded = Decode(decoder, image, colorFormat);
+        const bool decoded = Decode(decoder, image, reading);
         source.GiveBackUnread();
         return decoded;
     } catch (const platform::ELibJpegError& error) {

@@ -12,12 +12,22 @@ struct JpegSettings {
 
     int Quality = DefaultQuality;
     bool Progressive = false;
+    /// Goes into APP2 segments, unless it needs more than they can hold. A JNG leaves it out: its
+    /// chunks would be the place for one.
+    ByteView IccProfile;
 };
 
-/// Gray becomes Gray8, CMYK becomes A8R8G8B8, and the other colours take `colorFormat`, which is R8G8B8
-/// or A8R8G8B8. Answers false for an unknown colour space. Data that is cut short is no error. The
-/// reader is left just behind the datastream.
-bool DecodeJPEGStream(ByteReader& in, TImageData& image, TImageFormat colorFormat = TImageFormat::R8G8B8);
+struct JpegReading {
+    /// For the colours other than gray and CMYK: R8G8B8 or A8R8G8B8.
+    TImageFormat ColorFormat = TImageFormat::R8G8B8;
+    /// Whether the image takes the profile of the APP2 segments, when they hold one that is whole.
+    bool TakesIccProfile = false;
+};
+
+/// Gray becomes Gray8, CMYK becomes A8R8G8B8, and the other colours take the colour format. Answers
+/// false for an unknown colour space. Data that is cut short is no error. The reader is left just
+/// behind the datastream.
+bool DecodeJPEGStream(ByteReader& in, TImageData& image, JpegReading reading = {});
 
 /// Takes Gray8, R8G8B8 and A8R8G8B8, whose alpha is dropped.
 void EncodeJPEGStream(ByteWriter& out, const TImageData& image, JpegSettings settings);

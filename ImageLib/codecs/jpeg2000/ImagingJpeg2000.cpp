@@ -4,6 +4,7 @@
 #include "ImageLib/codecs/jpeg2000/Components.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/Imaging.h"
 #include "ImageLib/pixels/Rows.h"
 
@@ -209,6 +210,8 @@ bool TJpeg2000FileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images
     const Planes planes = Decode(file, type);
     if (!planes || !jpeg2000::MergeComponents(*planes, images.emplace_back()))
         return false;
+    // The library hands over a JP2's profile as the file stores it, and applies none.
+    images.back().IccProfile = CheckedIccProfile({planes->icc_profile_buf, planes->icc_profile_len});
     in.SeekTo(CheckedSum<std::int64_t>(start, std::min(file.Position, file.Content.size())));
     return true;
 }

@@ -133,6 +133,16 @@ private:
             own = data.empty() ? global_.*field : data;
     }
 
+    /// The first of a frame counts. Unlike the chunks that the pixels need, one that is cut short
+    /// or out of place is passed over.
+    void TakeColorProfile()
+    {
+        if (withinFrame_ && GetLastFrame().ColorProfile.empty() && length_ <= in_.Remaining())
+            GetLastFrame().ColorProfile = Data();
+        else
+            in_.Skip(length_ + FieldSize);
+    }
+
     void TakeChunk()
     {
         if (type_ == "IHDR")
@@ -151,6 +161,8 @@ private:
             TakeShareable(&TFrameInfo::Transparency);
         else if (type_ == "bKGD")
             TakeShareable(&TFrameInfo::Background);
+        else if (type_ == "iCCP")
+            TakeColorProfile();
         else
             in_.Skip(length_ + FieldSize);
         withinFrame_ &= type_ != "IEND";
@@ -205,11 +217,9 @@ void WriteFrame(ByteWriter& out, const TFrameInfo& frame)
     else
         WriteChunk(out, "IHDR", HeaderData(frame.IHDR, PngFields));
 
-    const std::pair<std::string_view, ByteView> chunks[] = {{"PLTE", frame.Palette},
-                                                            {"tRNS", frame.Transparency},
-                                                            {"JDAT", frame.JDAT},
-                                                            {"JDAA", frame.JDAA},
-                                                            {"IDAT", frame.IDAT}};
+    const std::pair<std::string_view, ByteView> chunks[] = {
+        {"iCCP", frame.ColorProfile}, {"PLTE", frame.Palette}, {"tRNS", frame.Transparency},
+        {"JDAT", frame.JDAT},         {"JDAA", frame.JDAA},    {"IDAT", frame.IDAT}};
     for (const auto& [type, data] : chunks)
         if (!data.empty())
             WriteChunk(out, type, data);

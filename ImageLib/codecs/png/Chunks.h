@@ -48,6 +48,8 @@ struct TFrameInfo {
     Bytes Palette;
     Bytes Transparency;
     Bytes Background;
+    /// The iCCP chunk: the profile's name, its compression method and the compressed profile.
+    Bytes ColorProfile;
     // Each joins all chunks of its type.
     Bytes IDAT;
     Bytes JDAT;

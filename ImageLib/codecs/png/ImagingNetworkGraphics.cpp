@@ -3,6 +3,7 @@
 #include "ImageLib/codecs/png/JngFrame.h"
 #include "ImageLib/codecs/png/PngDecoder.h"
 #include "ImageLib/codecs/png/PngEncoder.h"
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/Imaging.h"
 
 namespace imaging {
@@ -49,6 +50,9 @@ bool TNetworkGraphicsFileFormat::LoadImages(IOHandle handle, TDynImageDataArray&
         if (!(frame.IsJng ? DecodeJNGFrame(frame, image) : DecodePNGFrame(frame.IHDR, frame.IDAT, image)))
             return false;
         FinishFrame(frame, image);
+        // Of the family, only a PNG carries its colour profile.
+        if (file.Kind == FileKind::Png)
+            image.IccProfile = ReadColorProfile(frame.ColorProfile);
         if (onlyFirst || kind_ != FileKind::Mng)
             break;
     }
@@ -67,6 +71,8 @@ bool TNetworkGraphicsFileFormat::SaveImages(IOHandle handle, ImageSpan images, i
             return false;
         const bool asJng = kind_ == FileKind::Jng || (kind_ == FileKind::Mng && LossyCompression);
         file.Frames.push_back(asJng ? EncodeJNGFrame(*image, jng) : EncodePNGFrame(*image, png));
+        if (kind_ == FileKind::Png)
+            file.Frames.back().ColorProfile = ColorProfileChunk(FittingIccProfile(*image), png);
         file.FrameWidth = std::max(file.FrameWidth, image->Width);
         file.FrameHeight = std::max(file.FrameHeight, image->Height);
     }

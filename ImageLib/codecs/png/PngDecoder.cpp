@@ -2,6 +2,7 @@
 
 #include "ImageLib/codecs/png/PngRows.h"
 #include "ImageLib/codecs/png/Zlib.h"
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/Imaging.h"
 #include "ImageLib/pixels/Rows.h"
 
@@ -193,6 +194,36 @@ void FinishFrame(const TFrameInfo& frame, TImageData& image)
         BuildPalette(frame, image.Palette);
     else if (!frame.Transparency.empty() && !image.Info().HasAlphaChannel)
         ApplyColorKey(frame, image);
+}
+
+Bytes ReadColorProfile(ByteView chunk)
+{
+    // The name ends in a zero byte, and deflate is the only compression method.
+    constexpr std::size_t LongestName = 79;
+    constexpr std::uint8_t Deflate = 0;
+    const std::size_t nameLength = platform::AsText(chunk).find('\0');
+    if (nameLength == 0 || nameLength > LongestName || nameLength + 2 > chunk.size() ||
+        chunk[nameLength + 1] != Deflate)
+        return {};
+    const ByteView compressed = chunk.subspan(nameLength + 2);
+
+    // The profile's header gives its size, which the data must be able to hold before it is taken.
+    constexpr std::size_t SizeField = sizeof(std::uint32_t);
+    try {
+        Inflater inflater(compressed);
+        Bytes profile(SizeField);
+        inflater.Read(profile);
+        const std::uint32_t size = platform::LoadBE<std::uint32_t>(profile.data());
+        if (size < SizeField || size / Inflater::GreatestRatio > compressed.size() ||
+            size > LoadLimit::Remaining())
+            return {};
+        profile.resize(size);
+        inflater.Read(ByteSpan(profile).subspan(SizeField));
+        inflater.SkipToEnd();
+        return CheckedIccProfile(profile);
+    } catch (const EDecompressionError&) {
+        return {};
+    }
 }
 
 } // namespace imaging

@@ -11,4 +11,7 @@ bool DecodePNGFrame(const PngHeader& header, ByteView data, TImageData& image);
 /// Gives a decoded image the frame's palette, or turns its key colour into transparency.
 void FinishFrame(const TFrameInfo& frame, TImageData& image);
 
+/// The profile of an iCCP chunk's data; empty when the chunk or its zlib stream is damaged.
+Bytes ReadColorProfile(ByteView chunk);
+
 } // namespace imaging

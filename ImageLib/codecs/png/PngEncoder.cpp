@@ -2,6 +2,7 @@
 
 #include "ImageLib/codecs/png/PngRows.h"
 #include "ImageLib/codecs/png/Zlib.h"
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/pixels/Rows.h"
 
 #include <optional>
@@ -67,6 +68,23 @@ TFrameInfo EncodePNGFrame(const TImageData& image, PngSettings settings)
     frame.IDAT = EncodePNGData(frame.IHDR, image, settings);
     BuildPaletteChunks(PaletteView(image.Palette).first(image.Info().PaletteEntries), frame);
     return frame;
+}
+
+Bytes ColorProfileChunk(ByteView profile, PngSettings settings)
+{
+    constexpr std::string_view UnnamedProfile = "ICC profile";
+    constexpr std::uint8_t Deflate = 0;
+    if (profile.empty())
+        return {};
+    const std::string description = IccProfileDescription(profile);
+    Bytes chunk;
+    platform::Append(chunk, platform::AsBytes(description.empty() ? UnnamedProfile : description));
+    chunk.push_back(0); // The end of the name.
+    chunk.push_back(Deflate);
+    Deflater deflater(settings.Level);
+    deflater.Write(profile);
+    platform::Append(chunk, deflater.Finish());
+    return chunk;
 }
 
 } // namespace imaging

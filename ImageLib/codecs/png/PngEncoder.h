@@ -18,4 +18,7 @@ struct PngSettings {
 /// Takes Index8, and the gray and colour formats with 8 or 16 bits for each channel.
 TFrameInfo EncodePNGFrame(const TImageData& image, PngSettings settings);
 
+/// The data of an iCCP chunk, named by the profile's description where it can be; empty for no profile.
+Bytes ColorProfileChunk(ByteView profile, PngSettings settings);
+
 } // namespace imaging

@@ -28,6 +28,17 @@ void Inflater::Read(ByteSpan buffer)
         throw EDecompressionError("The image data is shorter than the frame.");
 }
 
+void Inflater::SkipToEnd()
+{
+    std::array<std::uint8_t, 32768> piece;
+    for (int result = Z_OK; result != Z_STREAM_END;) {
+        stream_.next_out = piece.data();
+        stream_.avail_out = piece.size();
+        result = inflate(&stream_, Z_NO_FLUSH);
+        Check<EDecompressionError>(result, stream_);
+    }
+}
+
 Deflater::Deflater(int level)
 {
     Check<ECompressionError>(deflateInit(&stream_, level), stream_);

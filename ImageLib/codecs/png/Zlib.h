@@ -31,6 +31,8 @@ public:
 
     /// Fills the whole buffer or throws.
     void Read(ByteSpan buffer);
+    /// Reads on to the end of the stream, where its checksum must agree, and throws unless it is there.
+    void SkipToEnd();
 
 private:
     z_stream stream_{};

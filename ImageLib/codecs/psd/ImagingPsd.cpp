@@ -4,6 +4,7 @@
 #include "ImageLib/codecs/psd/PackBits.h"
 #include "ImageLib/core/ByteReader.h"
 #include "ImageLib/core/ByteWriter.h"
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/Imaging.h"
 #include "ImageLib/pixels/ImagingColors.h"
 #include "ImageLib/pixels/Rows.h"
@@ -115,6 +116,38 @@ void CopySamples(const PsdHeader& header, const std::uint8_t* from, std::size_t 
                       : header.SampleSize() == 2 ? CopySwapped<std::uint16_t>
                                                  : CopySwapped<std::uint32_t>;
     copy(from, fromStep, to, toStep, count);
+}
+
+/// Reads the image resources as far as the ICC profile, and leaves the reader behind them. Each
+/// resource is a signature, an id, a name after its length byte, and its data after their length;
+/// the name and the data are padded to an even number of bytes, the name with its length byte. A
+/// resource that reaches beyond the section ends the search.
+Bytes ReadColorProfile(ByteReader& in)
+{
+    constexpr std::string_view ResourceSignature = "8BIM";
+    constexpr std::uint16_t IccProfileResource = 1039;
+    constexpr std::int64_t ShortestResource = 12;
+    const std::int64_t length = in.U32BE();
+    const std::int64_t end = CheckedSum<std::int64_t>(in.Position(), length);
+
+    Bytes profile;
+    while (end - in.Position() >= ShortestResource) {
+        const bool isPhotoshops =
+            platform::AsText(in.ReadBytes(std::ssize(ResourceSignature))) == ResourceSignature;
+        const std::uint16_t id = in.U16BE();
+        const int nameLength = in.U8();
+        in.Skip(nameLength + (nameLength + 1) % 2);
+        const std::int64_t size = in.U32BE();
+        if (size > end - in.Position())
+            break;
+        if (isPhotoshops && id == IccProfileResource) {
+            profile = CheckedIccProfile(in.ReadBytes(size));
+            break;
+        }
+        in.Skip(size + size % 2);
+    }
+    in.SeekTo(end);
+    return profile;
 }
 
 void FillPalette(ByteView colorModeData, PaletteSpan palette)
@@ -320,7 +353,7 @@ bool TPSDFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, boo
     if (format == Unknown)
         return false;
     const Bytes colorModeData = in.ReadBytes(in.U32BE());
-    in.Skip(in.U32BE()); // The image resources.
+    Bytes profile = ReadColorProfile(in);
     in.Skip(in.U32BE()); // The layers and masks.
 
     const int compression = in.U16BE();
@@ -335,6 +368,7 @@ bool TPSDFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, boo
     TImageData& image = images.emplace_back();
     if (!NewImage(header.Width, header.Height, format, image))
         return false;
+    image.IccProfile = std::move(profile);
     if (format == Index8)
         FillPalette(colorModeData, image.Palette);
     ReadChannels(in, header, counts, image);

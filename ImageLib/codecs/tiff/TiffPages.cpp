@@ -1,5 +1,6 @@
 #include "ImageLib/codecs/tiff/TiffPages.h"
 
+#include "ImageLib/core/IccProfile.h"
 #include "ImageLib/core/Imaging.h"
 #include "ImageLib/pixels/PixelAccess.h"
 #include "ImageLib/pixels/Rows.h"
@@ -325,6 +326,15 @@ bool ReadAsRgba(const TiffFile& file, TImageData& image)
     return file.ErrorCount() == errorsBefore || ClearUnreadablePieces(file, image);
 }
 
+Bytes ReadColorProfile(const TiffFile& file)
+{
+    std::uint32_t size = 0;
+    const std::uint8_t* profile = nullptr;
+    if (!TIFFGetField(file.Get(), TIFFTAG_ICCPROFILE, &size, &profile) || !profile)
+        return {};
+    return CheckedIccProfile({profile, size});
+}
+
 bool WriteColorMap(TIFF* tiff, PaletteView palette)
 {
     ColorRec<std::array<std::uint16_t, 256>> map;
@@ -350,10 +360,13 @@ bool WriteTags(TIFF* tiff, const TImageData& image, int compression)
         {TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, image.Height)},
     };
     const std::uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
+    const ByteView profile = FittingIccProfile(image);
     return std::ranges::all_of(tags,
                                [=](const auto& tag) { return TIFFSetField(tiff, tag.first, tag.second); }) &&
            (!image.Info().HasAlphaChannel || TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha)) &&
-           (!image.Info().IsIndexed || WriteColorMap(tiff, image.Palette));
+           (!image.Info().IsIndexed || WriteColorMap(tiff, image.Palette)) &&
+           (profile.empty() || TIFFSetField(tiff, TIFFTAG_ICCPROFILE,
+                                            CheckedCast<std::uint32_t>(profile.size()), profile.data()));
 }
 
 } // namespace
@@ -378,6 +391,7 @@ bool ReadTiffPage(TiffFile& file, TImageData& image)
         ConvertLab(file, image);
     else if (IsRgb(image.Info()))
         SwapRedBlue(image.Bits, image.Info());
+    image.IccProfile = ReadColorProfile(file);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "app/logic/BatchRun.h"
 
 #include "ImageLib/core/Options.h"
+#include "platform/base/FileStream.h"
 #include "tests/app/OrientedPhotos.h"
+#include "tests/support/ColorProfiles.h"
 #include "tests/support/Files.h"
 #include "tests/support/Images.h"
 #include "tests/support/ScriptedRun.h"
@@ -66,6 +68,35 @@ TEST_F(BatchRun, CarriesMetadataFromJpegToJpegOnly)
     Settings.Output = {.Format = "*.png - PNG"};
     Script.Run({sources[0]}, Settings);
     EXPECT_EQ(Identify("a-1.png"), "PNG 40x30");
+}
+
+TEST_F(BatchRun, TheColorProfileGoesWithThePictureAndTheMetadataWithTheJpeg)
+{
+    const fs::path source = SourceWithMetadata("a.jpg");
+    RunTool({"exiftool", "-overwrite_original", "-ICC_Profile<=" + AdobeRgbProfile.native(), source});
+    for (const char* format : {"*.jpg - JPEG", "*.png - PNG"})
+        Script.Run({source}, {.Size = Settings.Size, .Output = {.Format = format}});
+
+    EXPECT_THAT(Script.Messages, IsEmpty());
+    const platform::Bytes profile = platform::ReadFile(AdobeRgbProfile);
+    EXPECT_EQ(EmbeddedProfile(Folder / "a-1.jpg"), profile);
+    EXPECT_EQ(Metadata("a-1.jpg"), "Ada\n48.5\nLake\nHalvorn Media Skalora\n");
+    EXPECT_EQ(EmbeddedProfile(Folder / "a-1.png"), profile);
+    EXPECT_EQ(Metadata("a-1.png"), "");
+}
+
+TEST_F(BatchRun, AFileSizeIsReachedWithoutTheColorProfile)
+{
+    const TempFolder profiles;
+    const platform::Bytes profile = GrownProfile(AdobeRgbProfile, 400'000);
+    WriteWithMagick(Folder / "a.jpg", NoiseImage(400, 300),
+                    {"-profile", WriteFile(profiles / "large.icc", profile)});
+    Settings = {.Size = {.Mode = SizeMode::FileSize, .FileSize = "20"}, .Output = {.OverwriteSources = true}};
+    Script.Run({Folder / "a.jpg"}, Settings);
+
+    EXPECT_THAT(Script.Messages, IsEmpty());
+    EXPECT_EQ(EmbeddedProfile(Folder / "a.jpg"), profile);
+    EXPECT_NEAR(static_cast<double>(fs::file_size(Folder / "a.jpg") - profile.size()) / 1024, 20, 1);
 }
 
 TEST_F(BatchRun, FindsMetadataBehindStrayBytes)

@@ -1,6 +1,7 @@
 #include "tests/app/GrayImage.h"
 #include "tests/app/OrientedPhotos.h"
 #include "tests/app/windows/ProgramFixture.h"
+#include "tests/support/ColorProfiles.h"
 #include "tests/support/Tools.h"
 
 namespace app {
@@ -8,6 +9,7 @@ namespace {
 
 using namespace support;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class RunFromWindow : public ProgramFixture {
 protected:
@@ -67,6 +69,32 @@ TEST_F(RunFromWindow, TheOutputPageAndTheOptionsDecideTheFile)
 
     EXPECT_EQ(RunTool({"identify", "-format", "%m %Q %[interlace]", folder / "new/b (40x20).jpg"}),
               "JPEG 60 JPEG");
+}
+
+TEST_F(RunFromWindow, EveryFormatThatHoldsAColorProfileGetsTheSourcesOwn)
+{
+    const platform::Bytes profile = GrownProfile(AdobeRgbProfile, 1'600'000);
+    const std::filesystem::path profileFile = WriteFile(programFolder / "large.icc", profile);
+    std::vector<std::filesystem::path> sources;
+    for (const char* name : {"j.jpg", "n.png", "t.tif", "s.psd"}) {
+        sources.push_back(folder / name);
+        RunTool({"convert", "-size", "48x32", "gradient:red-blue", "-profile", profileFile, sources.back()});
+    }
+    prog.TakeParameters(sources);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+
+    for (const auto& [extension, item] : {std::pair{"jpg", "*.jpg - JPEG-Image"},
+                                          {"png", "*.png - PNG-Image"},
+                                          {"tif", "*.tif - TIFF-Image"}}) {
+        ChooseItem(Main<QComboBox>("out_format"), item);
+        Choose("m_datei_konvert");
+        for (std::filesystem::path output : sources) {
+            output = (folder / "new" / output.filename()).replace_extension(extension);
+            EXPECT_EQ(EmbeddedProfile(output), profile) << output;
+        }
+        EXPECT_THAT(EmbeddedProfile((folder / "new/b").replace_extension(extension)), IsEmpty());
+    }
 }
 
 TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
