@@ -8,12 +8,19 @@ namespace {
 using platform::AsText;
 using platform::LoadBE;
 
-// The header holds the profile's size at its start and the colour space of its data at byte 16.
-// The tag table follows it: a count, then a signature, an offset and a size for each tag.
+// The header holds the profile's size at its start, the colour space of its data at byte 16, the
+// file signature at byte 36 and the rendering intent at byte 64. The tag table follows it: a count,
+// then a signature, an offset and a size for each tag.
 constexpr std::size_t HeaderSize = 128;
 constexpr std::size_t ColorSpaceOffset = 16;
+constexpr std::size_t SignatureOffset = 36;
+constexpr std::size_t RenderingIntentOffset = 64;
 constexpr std::size_t FieldSize = 4;
+constexpr std::size_t TagTableOffset = HeaderSize + FieldSize;
 constexpr std::size_t TagEntrySize = 3 * FieldSize;
+
+/// Perceptual, relative colorimetric, saturation and absolute colorimetric; no others exist.
+constexpr std::uint32_t LastRenderingIntent = 3;
 
 constexpr std::size_t LongestChunkName = 79;
 
@@ -96,6 +103,27 @@ std::optional<std::string> UnicodeDescription(ByteView tag)
     return UpToZero(std::move(text));
 }
 
+/// Whether readers that apply profiles can take this one: they refuse a profile whose signature,
+/// rendering intent or tag table is wrong, and drop it from the file or show other colours.
+bool IsSound(ByteView profile)
+{
+    if (profile.size() < TagTableOffset || AsText(profile.subspan(SignatureOffset, FieldSize)) != "acsp" ||
+        FieldAt(profile, RenderingIntentOffset) > LastRenderingIntent)
+        return false;
+    // In 64 bits, so that neither a count nor an offset and a size that wrap around pass.
+    const std::uint64_t tableEnd =
+        TagTableOffset + std::uint64_t{FieldAt(profile, HeaderSize)} * TagEntrySize;
+    if (tableEnd > profile.size())
+        return false;
+    for (std::size_t entry = TagTableOffset; entry < tableEnd; entry += TagEntrySize) {
+        const std::uint64_t offset = FieldAt(profile, entry + FieldSize);
+        const std::uint64_t size = FieldAt(profile, entry + 2 * FieldSize);
+        if (offset + size > profile.size())
+            return false;
+    }
+    return true;
+}
+
 bool CanNameChunk(std::string_view name)
 {
     const auto isPrintable = [](char c) {
@@ -116,6 +144,8 @@ Bytes CheckedIccProfile(ByteView bytes)
     if (size < HeaderSize || size > bytes.size())
         return {};
     const ByteView profile = bytes.first(size);
+    if (!IsSound(profile))
+        return {};
     return {profile.begin(), profile.end()};
 }
 

@@ -9,7 +9,9 @@
 namespace imaging {
 
 /// The profile that the bytes begin with, cut to the size that its header gives. Empty when that
-/// size is less than a header or more than there is: no profile is better than a wrong one.
+/// size is less than a header and a tag count or more than there is, or when the signature is not
+/// "acsp", the rendering intent is unknown or a tag lies outside the profile: no profile is better
+/// than a wrong one.
 Bytes CheckedIccProfile(ByteView bytes);
 
 /// The image's profile when it describes pixels such as the image's: gray ones for a gray format or

@@ -84,12 +84,23 @@ struct ColorProfiles : Test {
         return Folder / name;
     }
 
+    /// OpenJPEG's JP2 file of the picture, or else ImageMagick's file, without a profile.
+    fs::path PlainSource(const std::string& name)
+    {
+        if (fs::path(name).extension() != ".jp2") {
+            WriteWithMagick(Folder / name, Picture);
+        } else {
+            WriteWithMagick(Folder / "picture.ppm", Picture);
+            RunTool({"opj_compress", "-i", Folder / "picture.ppm", "-o", Folder / name, "-n", "3"});
+        }
+        return Folder / name;
+    }
+
     /// OpenJPEG's JP2 file of the picture, whose colour box is made to hold the profile as the
     /// format keeps one: method 2, then precedence and approximation.
     fs::path Jp2Source(const std::string& name, const Bytes& profile)
     {
-        WriteWithMagick(Folder / "picture.ppm", Picture);
-        RunTool({"opj_compress", "-i", Folder / "picture.ppm", "-o", Folder / name, "-n", "3"});
+        PlainSource(name);
         std::string content = ReadText(Folder / name);
         const std::size_t header = content.find("jp2h") - 4;
         const std::size_t colorBox = content.find("colr") - 4;
@@ -264,6 +275,48 @@ TEST_F(ColorProfiles, ADamagedOneIsDroppedAndThePixelsLoadAsBefore)
         SaveWithCodec(output, image);
         EXPECT_THAT(EmbeddedProfile(output), IsEmpty());
     }
+}
+
+TEST_F(ColorProfiles, OneThatColorManagedReadersRefuseIsDroppedAndThePixelsLoadAsBefore)
+{
+    const Bytes sound = platform::ReadFile(AdobeRgbProfile);
+    std::vector<DamagedProfile> profiles = DamagedProfiles(AdobeRgbProfile);
+    profiles.push_back({"no damage", sound});
+    struct Case {
+        std::string Name;
+        fs::path Plain;
+        fs::path Source;
+        Bytes Expected;
+    };
+    std::vector<Case> cases;
+    std::vector<std::pair<fs::path, Bytes>> embedded;
+    for (const std::string extension : {"jpg", "png", "tif", "psd", "jp2"}) {
+        const fs::path plain = PlainSource("plain." + extension);
+        for (const auto& [damage, profile] : profiles) {
+            const fs::path source = Folder / fmt::format("{}.{}", cases.size(), extension);
+            fs::copy_file(plain, source);
+            cases.push_back({fmt::format("{}: {}", extension, damage), plain, source,
+                             profile == sound ? sound : Bytes()});
+            embedded.emplace_back(source, profile);
+        }
+    }
+    EmbedProfiles(embedded);
+
+    std::vector<fs::path> outputs;
+    for (const auto& [name, plain, source, expected] : cases) {
+        SCOPED_TRACE(name);
+        TImageData image = LoadWithCodec(source);
+        EXPECT_EQ(image.IccProfile, expected);
+        EXPECT_TRUE(SamePixels(image, LoadWithCodec(plain)));
+        ConvertImage(image, A8R8G8B8);
+        for (const char* extension : {"jpg", "png", "tif"}) {
+            outputs.push_back(fs::path(source).replace_extension(fmt::format("out.{}", extension)));
+            SaveWithCodec(outputs.back(), image);
+        }
+    }
+    const std::vector<Bytes> carried = EmbeddedProfiles(outputs);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        EXPECT_EQ(carried[i], cases[i / 3].Expected) << cases[i / 3].Name << " to " << outputs[i];
 }
 
 TEST_F(ColorProfiles, BytesBeyondTheSizeInTheHeaderAreCut)
