@@ -1,3 +1,4 @@
+#include "platform/base/FileStream.h"
 #include "tests/app/GrayImage.h"
 #include "tests/app/OrientedPhotos.h"
 #include "tests/app/windows/ProgramFixture.h"
@@ -94,6 +95,52 @@ TEST_F(RunFromWindow, EveryFormatThatHoldsAColorProfileGetsTheSourcesOwn)
             EXPECT_EQ(EmbeddedProfile(output), profile) << output;
         }
         EXPECT_THAT(EmbeddedProfile((folder / "new/b").replace_extension(extension)), IsEmpty());
+    }
+}
+
+TEST_F(RunFromWindow, NoOutputCarriesADamagedColorProfile)
+{
+    const platform::Bytes sound = platform::ReadFile(AdobeRgbProfile);
+    std::vector<DamagedProfile> profiles = DamagedProfiles(AdobeRgbProfile);
+    profiles.push_back({"no damage", sound});
+    std::vector<std::pair<std::filesystem::path, platform::Bytes>> sources;
+    for (const std::string extension : {"jpg", "png", "tif", "jp2"}) {
+        const std::filesystem::path plain = programFolder / ("plain." + extension);
+        if (extension != "jp2") {
+            RunTool({"convert", "-size", "48x32", "gradient:red-blue", plain});
+        } else {
+            RunTool({"convert", "-size", "48x32", "gradient:red-blue", programFolder / "plain.ppm"});
+            RunTool({"opj_compress", "-i", programFolder / "plain.ppm", "-o", plain, "-n", "3"});
+        }
+        for (const DamagedProfile& profile : profiles) {
+            sources.emplace_back(folder / (std::to_string(sources.size()) + "." + extension),
+                                 profile.Profile);
+            std::filesystem::copy_file(plain, sources.back().first);
+        }
+    }
+    EmbedProfiles(sources);
+    std::vector<std::filesystem::path> files;
+    std::ranges::transform(sources, std::back_inserter(files),
+                           [](const auto& source) { return source.first; });
+    prog.TakeParameters(files);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+
+    for (const auto& [extension, item] : {std::pair{"jpg", "*.jpg - JPEG-Image"},
+                                          {"png", "*.png - PNG-Image"},
+                                          {"tif", "*.tif - TIFF-Image"}}) {
+        ChooseItem(Main<QComboBox>("out_format"), item);
+        Choose("m_datei_konvert");
+        std::vector<std::filesystem::path> outputs;
+        std::ranges::transform(files, std::back_inserter(outputs), [&](const std::filesystem::path& file) {
+            return (folder / "new" / file.filename()).replace_extension(extension);
+        });
+        const std::vector<platform::Bytes> carried = EmbeddedProfiles(outputs);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const platform::Bytes& profile = sources[i].second;
+            EXPECT_EQ(carried[i], profile == sound ? sound : platform::Bytes())
+                << profiles[i % profiles.size()].Damage << " in " << files[i] << " to " << outputs[i];
+        }
     }
 }
 
