@@ -112,7 +112,8 @@ void TExifData::DoLoadFromStream(Stream& stream)
 {
     TCustomExifData::DoLoadFromStream(stream);
     if (const TExifTag* software = General().Find(ExifTag::Software))
-        sourceSoftware_ = LoadedValue{software->DataType(), Bytes(software->Data().begin(), software->Data().end())};
+        sourceSoftware_ =
+            LoadedValue{software->DataType(), Bytes(software->Data().begin(), software->Data().end())};
     if (const auto offset = GetThumbnailOffset(&stream)) {
         stream.SetPosition(OffsetBase() + *offset);
         thumbnail_.Load(ReadBytes(stream, GetJPEGDataSize(stream)));

@@ -52,7 +52,8 @@ std::string PaddedTo(const std::string& jpeg, std::size_t size)
 
 /// Everything of the Nikon photo; the comment, when not empty, lies behind the maker note and in
 /// front of the thumbnail's directory.
-std::string NikonExif(std::size_t commentSize, const std::string& thumbnail, std::size_t segmentSize)
+std::string NikonExif(std::size_t curveSize, std::size_t commentSize, const std::string& thumbnail,
+                      std::size_t segmentSize)
 {
     RawBlock block(std::endian::big);
     const RawBlock& order = block;
@@ -77,9 +78,9 @@ std::string NikonExif(std::size_t commentSize, const std::string& thumbnail, std
     // The note's offsets count from its own TIFF header, 10 bytes into it.
     const std::uint32_t note = at.Take(0);
     const std::uint32_t noteHeader = note + 10;
-    Cursor inNote(18 + DirectorySize(6));
+    Cursor inNote(18 + DirectorySize(7));
     const std::uint32_t quality = inNote.Take(8), whiteBalance = inNote.Take(13), focusMode = inNote.Take(7),
-                        lens = inNote.Take(32);
+                        lens = inNote.Take(32), curve = inNote.Take(curveSize);
     const std::uint32_t noteSize = inNote.At();
     at.Take(noteSize);
     const std::uint32_t comment = at.Take(commentSize);
@@ -109,33 +110,34 @@ std::string NikonExif(std::size_t commentSize, const std::string& thumbnail, std
         .Put(yResolution, rational(300, 1))
         .Put(software, Text("Ver.1.00 "))
         .Put(dateTime, Text("2005:06:18 14:02:11"))
-        .PutDirectory(exif, {{33434, 5, 1, exposureTime},
-                             {33437, 5, 1, fNumber},
-                             {34850, 3, 1, 0, order.Shorts({2})},
-                             {34855, 3, 1, 0, order.Shorts({200})},
-                             {36864, 7, 4, 0, "0221"},
-                             {36867, 2, 20, original},
-                             {36868, 2, 20, digitized},
-                             {37121, 7, 4, 0, "\1\2\3\0"s},
-                             {37380, 10, 1, bias},
-                             {37381, 5, 1, aperture},
-                             {37383, 3, 1, 0, order.Shorts({5})},
-                             {37385, 3, 1, 0, order.Shorts({16})},
-                             {37386, 5, 1, focalLength},
-                             {37500, 7, noteSize, note},
-                             {37510, 7, static_cast<std::uint32_t>(commentSize), commentSize > 0 ? comment : 0},
-                             {40960, 7, 4, 0, "0100"},
-                             {40961, 3, 1, 0, order.Shorts({1})},
-                             {40962, 4, 1, 3008},
-                             {40963, 4, 1, 2000},
-                             {40965, 4, 1, interop},
-                             {41495, 3, 1, 0, order.Shorts({2})},
-                             {41728, 7, 1, 0, "\3"s},
-                             {41729, 7, 1, 0, "\1"s},
-                             {41985, 3, 1, 0, order.Shorts({0})},
-                             {41986, 3, 1, 0, order.Shorts({0})},
-                             {41987, 3, 1, 0, order.Shorts({0})},
-                             {41990, 3, 1, 0, order.Shorts({0})}})
+        .PutDirectory(exif,
+                      {{33434, 5, 1, exposureTime},
+                       {33437, 5, 1, fNumber},
+                       {34850, 3, 1, 0, order.Shorts({2})},
+                       {34855, 3, 1, 0, order.Shorts({200})},
+                       {36864, 7, 4, 0, "0221"},
+                       {36867, 2, 20, original},
+                       {36868, 2, 20, digitized},
+                       {37121, 7, 4, 0, "\1\2\3\0"s},
+                       {37380, 10, 1, bias},
+                       {37381, 5, 1, aperture},
+                       {37383, 3, 1, 0, order.Shorts({5})},
+                       {37385, 3, 1, 0, order.Shorts({16})},
+                       {37386, 5, 1, focalLength},
+                       {37500, 7, noteSize, note},
+                       {37510, 7, static_cast<std::uint32_t>(commentSize), commentSize > 0 ? comment : 0},
+                       {40960, 7, 4, 0, "0100"},
+                       {40961, 3, 1, 0, order.Shorts({1})},
+                       {40962, 4, 1, 3008},
+                       {40963, 4, 1, 2000},
+                       {40965, 4, 1, interop},
+                       {41495, 3, 1, 0, order.Shorts({2})},
+                       {41728, 7, 1, 0, "\3"s},
+                       {41729, 7, 1, 0, "\1"s},
+                       {41985, 3, 1, 0, order.Shorts({0})},
+                       {41986, 3, 1, 0, order.Shorts({0})},
+                       {41987, 3, 1, 0, order.Shorts({0})},
+                       {41990, 3, 1, 0, order.Shorts({0})}})
         .Put(exposureTime, rational(10, 1250))
         .Put(fNumber, rational(80, 10))
         .Put(original, Text("2005:06:18 14:02:11"))
@@ -160,18 +162,20 @@ std::string NikonExif(std::size_t commentSize, const std::string& thumbnail, std
                                   {0x0004, 2, 8, quality - 10},
                                   {0x0005, 2, 13, whiteBalance - 10},
                                   {0x0007, 2, 7, focusMode - 10},
-                                  {0x0084, 5, 4, lens - 10}})
+                                  {0x0084, 5, 4, lens - 10},
+                                  {0x008C, 7, static_cast<std::uint32_t>(curveSize), curve - 10}})
         .Put(noteHeader + quality - 10, Text("NORMAL "))
         .Put(noteHeader + whiteBalance - 10, Text("AUTO        "))
         .Put(noteHeader + focusMode - 10, Text("AF-S  "))
-        .Put(noteHeader + lens - 10, rational(180, 10) + rational(700, 10) + rational(35, 10) + rational(45, 10))
-        .PutDirectory(ifd1,
-                      {{259, 3, 1, 0, order.Shorts({6})},
-                       {282, 5, 1, thumbnailXResolution},
-                       {283, 5, 1, thumbnailYResolution},
-                       {296, 3, 1, 0, order.Shorts({2})},
-                       {513, 4, 1, thumbnailAt},
-                       {514, 4, 1, static_cast<std::uint32_t>(padded.size())}})
+        .Put(noteHeader + lens - 10,
+             rational(180, 10) + rational(700, 10) + rational(35, 10) + rational(45, 10))
+        .Put(noteHeader + curve - 10, std::string(curveSize, '\x7F'))
+        .PutDirectory(ifd1, {{259, 3, 1, 0, order.Shorts({6})},
+                             {282, 5, 1, thumbnailXResolution},
+                             {283, 5, 1, thumbnailYResolution},
+                             {296, 3, 1, 0, order.Shorts({2})},
+                             {513, 4, 1, thumbnailAt},
+                             {514, 4, 1, static_cast<std::uint32_t>(padded.size())}})
         .Put(thumbnailXResolution, rational(300, 1))
         .Put(thumbnailYResolution, rational(300, 1))
         .Put(thumbnailAt, padded);
@@ -188,13 +192,17 @@ std::string NikonExif(std::size_t commentSize, const std::string& thumbnail, std
 
 std::string NikonExifWithLongComment(const std::string& thumbnail)
 {
+    constexpr std::size_t CurveSize = 578;
     constexpr std::size_t ThumbnailRoom = 4200;
-    return NikonExif(NikonCommentSegment - ThumbnailRoom - 900, thumbnail, NikonCommentSegment);
+    return NikonExif(CurveSize, NikonCommentSegment - ThumbnailRoom - CurveSize - 900, thumbnail,
+                     NikonCommentSegment);
 }
 
 std::string NikonExifWithLargeThumbnail(const std::string& thumbnail)
 {
-    return NikonExif(0, thumbnail, NikonThumbnailSegment);
+    // A larger note leaves the thumbnail about 61,000 bytes, less than what is redrawn anyway.
+    constexpr std::size_t CurveSize = 3400;
+    return NikonExif(CurveSize, 0, thumbnail, NikonThumbnailSegment);
 }
 
 std::string CanonExifWithLensBehindTheComment()
@@ -216,7 +224,8 @@ std::string CanonExifWithLensBehindTheComment()
     block.PutDirectory(ifd0, {{271, 2, 6, make}, {272, 2, 16, model}, {34665, 4, 1, exif}})
         .Put(make, Text("Canon"))
         .Put(model, Text("Canon EOS 5D II"))
-        .PutDirectory(exif, {{36864, 7, 4, 0, "0230"}, {37500, 7, NoteSize, note}, {37510, 7, CommentSize, comment}})
+        .PutDirectory(
+            exif, {{36864, 7, 4, 0, "0230"}, {37500, 7, NoteSize, note}, {37510, 7, CommentSize, comment}})
         .PutDirectory(note, {{0x0006, 2, 32, note + 42}, {0x0007, 2, 32, note + 74}, {0x0095, 2, 74, lens}})
         .Put(note + 42, Text("Canon EOS 5D Mark II") + std::string(11, '\0'))
         .Put(note + 74, Text("Firmware Version 2.1.2") + std::string(9, '\0'))

@@ -496,17 +496,19 @@ TEST_F(ExifFiles, APhotoWhoseExifOnlyJustFitsKeepsEveryValue)
         data_.Set(ExifProperty::Software, std::string(Program));
         data_.SaveToJPEGFile(target_);
 
-        Arguments values{"-a",           "-G1", "-s", "-EXIF:all", "-MakerNotes:all", "--Software", "--ExifImage*",
-                         "--Thumbnail*", "-Warning"};
+        Arguments values{"-a",         "-G1",          "-s",           "-EXIF:all", "-MakerNotes:all",
+                         "--Software", "--ExifImage*", "--Thumbnail*", "-Warning"};
         EXPECT_EQ(ExifTool(target_, values), ExifTool(source, values));
         EXPECT_EQ(ExifTool(target_, {"-T", "-EXIF:Software"}), std::string(Program) + "\n");
         EXPECT_EQ(NewWarnings(target_, source), "");
         if (keepsTheThumbnail)
-            EXPECT_EQ(ExifTool(target_, {"-b", "-ThumbnailImage"}), ExifTool(source, {"-b", "-ThumbnailImage"}));
+            EXPECT_EQ(ExifTool(target_, {"-b", "-ThumbnailImage"}),
+                      ExifTool(source, {"-b", "-ThumbnailImage"}));
         else
-            EXPECT_EQ(RunTool({"identify", "-format", "%wx%h",
-                               WriteFile(folder_ / "redrawn.jpg", ExifTool(target_, {"-b", "-ThumbnailImage"}))}),
-                      "160x120");
+            EXPECT_EQ(
+                RunTool({"identify", "-format", "%wx%h",
+                         WriteFile(folder_ / "redrawn.jpg", ExifTool(target_, {"-b", "-ThumbnailImage"}))}),
+                "160x120");
     }
 }
 
@@ -521,7 +523,8 @@ TEST_F(ExifFiles, WhenNothingElseMakesRoomTheSourcesOwnSoftwareIsKept)
         RawBlock block(std::endian::little);
         const std::uint32_t entries = software.empty() ? 1 : 2;
         const std::uint32_t valueAt = 8 + 2 + 12 * entries + 4;
-        const auto description = static_cast<std::uint32_t>(MaxSegmentDataSize - 6 - valueAt - software.size());
+        const auto description =
+            static_cast<std::uint32_t>(MaxSegmentDataSize - 6 - valueAt - software.size());
         std::vector<RawEntry> directory{{270, 2, description, valueAt}};
         if (!software.empty())
             directory.push_back({305, 2, static_cast<std::uint32_t>(software.size()), valueAt + description});
