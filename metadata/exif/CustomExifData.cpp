@@ -149,15 +149,26 @@ void TCustomExifData::ResetMakerNoteType()
 {
     makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     makerNote_.reset();
-    makerNoteOverhang_.clear();
+    makerNoteOverhang_ = {};
 }
 
 bool TCustomExifData::ShortenMakerNoteOverhang()
 {
-    if (std::ssize(makerNoteOverhang_) <= MakerNoteMargin)
+    if (std::ssize(makerNoteOverhang_.Data) <= MakerNoteMargin)
         return false;
-    makerNoteOverhang_.resize(MakerNoteMargin);
+    makerNoteOverhang_.Data.resize(MakerNoteMargin);
     return true;
+}
+
+std::vector<TMakerNoteValue> TCustomExifData::MakerNoteValuesLeftBehind() const
+{
+    const TExifTag* note = Details().Find(ExifTag::MakerNote);
+    if (!note)
+        return {};
+    const std::int64_t end = note->InitialDataSize() + std::ssize(makerNoteOverhang_.Data);
+    std::vector<TMakerNoteValue> left = makerNoteOverhang_.Values;
+    std::erase_if(left, [&](const TMakerNoteValue& value) { return value.End <= end; });
+    return left;
 }
 
 TXMPPacket& TCustomExifData::XMPPacket()

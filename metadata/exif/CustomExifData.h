@@ -54,9 +54,12 @@ public:
 
     TMakerNoteClass MakerNoteClass() const { return makerNoteClass_; }
     const TExifMakerNote& MakerNote();
-    platform::ByteView MakerNoteOverhang() const { return makerNoteOverhang_; }
+    platform::ByteView MakerNoteOverhang() const { return makerNoteOverhang_.Data; }
     /// Gives up what lies behind the margin of the overhang. False when nothing does.
     bool ShortenMakerNoteOverhang();
+    /// The values of the maker note that a shortened overhang no longer holds, or not whole. The
+    /// maker note still names them, so nothing else may take their place.
+    std::vector<TMakerNoteValue> MakerNoteValuesLeftBehind() const;
     void ResetMakerNoteType();
 
     /// Parses the loaded segment when first called, and then throws EInvalidXMPPacket for a bad one.
@@ -168,7 +171,7 @@ private:
 
     TMakerNoteClass makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     std::optional<TExifMakerNote> makerNote_;
-    platform::Bytes makerNoteOverhang_;
+    TMakerNoteOverhang makerNoteOverhang_;
 
     TContainedXMPPacket packet_;
     std::optional<TFoundJPEGSegment> unparsedXMP_;

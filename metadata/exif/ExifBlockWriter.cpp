@@ -3,6 +3,9 @@
 #include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
 #include "platform/base/Checked.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace metadata {
 
 using namespace platform;
@@ -69,11 +72,14 @@ class BlockWriter {
 public:
     BlockWriter(TCustomExifData& data, ByteView thumbnail) : data_(data), thumbnail_(thumbnail) {}
 
-    Bytes Build(TMakerNotePlacement placement)
+    Bytes Build(TMakerNotePlacement placement, TExifBlockLayout layout)
     {
         PlanMakerNote(placement);
         AddPointerTags();
-        PlaceSections();
+        if (layout == TExifBlockLayout::InKindOrder)
+            PlaceSections();
+        else
+            PlaceIntoGaps();
         FillPointerTags();
 
         WriteHeader();
@@ -91,8 +97,11 @@ private:
 
     void PlanMakerNote(TMakerNotePlacement placement);
     void RestoreMakerNote();
+    void FindValuesInKeptMakerNote();
     void AddPointerTags();
     void PlaceSections();
+    void PlaceIntoGaps();
+    std::int64_t FreeOffset(std::int64_t from, std::int64_t size) const;
     void FillPointerTags();
     void WriteHeader();
     void WriteSection(TExifSectionKind kind);
@@ -106,13 +115,22 @@ private:
     }
 
     bool IsKept(const TExifTag& tag) const { return &tag == makerNote_ && keepsMakerNote_; }
+    bool IsInMakerNote(const TExifTag& tag) const { return inMakerNote_.contains(&tag); }
 
-    /// What the tag takes behind its directory.
+    /// What the tag takes outside its directory, where no other value lies.
     std::int64_t ValueSize(const TExifTag& tag) const
     {
-        if (tag.DataSize() <= TiffInlineSize || IsKept(tag))
+        if (tag.DataSize() <= TiffInlineSize || IsKept(tag) || IsInMakerNote(tag))
             return 0;
         return tag.DataSize() + (&tag == makerNote_ ? std::ssize(data_.MakerNoteOverhang()) : 0);
+    }
+
+    std::int64_t ValueOffset(const TExifTag& tag) const
+    {
+        if (IsKept(tag) || IsInMakerNote(tag))
+            return tag.LoadedDataOffset();
+        const auto found = valueOffsets_.find(&tag);
+        return found == valueOffsets_.end() ? 0 : found->second;
     }
 
     std::int64_t MakerNoteRoom() const
@@ -120,18 +138,24 @@ private:
         return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang());
     }
 
-    const Extent& ExtentOf(TExifSectionKind kind) const { return extents_[IndexOf(kind)]; }
-    std::int64_t ThumbnailOffset() const { return ExtentOf(Thumbnail).End - std::ssize(thumbnail_); }
+    std::int64_t ThumbnailOffset() const { return thumbnailOffset_; }
     void SeekTo(std::int64_t offset) { block_.SetPosition(std::ssize(ExifHeader) + offset); }
 
     TCustomExifData& data_;
     ByteView thumbnail_;
     MemoryStream block_;
-    std::array<Extent, WrittenKinds.size()> extents_;
+    std::array<std::int64_t, WrittenKinds.size()> directoryOffsets_{};
+    std::unordered_map<const TExifTag*, std::int64_t> valueOffsets_;
+    std::int64_t thumbnailOffset_ = 0;
+    /// What nothing placed may cover: the kept maker note, and the values that it names but no
+    /// longer carries, in the order of their starts.
+    std::vector<Extent> taken_;
 
     TExifTag* makerNote_ = nullptr; ///< Only one that was loaded, and so has a place to keep.
     bool keepsMakerNote_ = false;
     TExifTag* shiftToRecord_ = nullptr;
+    /// Values that the kept maker note's bytes already hold where they were loaded.
+    std::unordered_set<const TExifTag*> inMakerNote_;
 };
 
 void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
@@ -150,6 +174,15 @@ void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
         shiftToRecord_ = &data_.Details().AddOrUpdateTag(ExifTag::MakerNoteShift, TExifDataType::SLong, 1);
     else if (placement == TMakerNotePlacement::Restore)
         RestoreMakerNote();
+    if (!keepsMakerNote_)
+        return;
+
+    const std::int64_t start = makerNote_->LoadedDataOffset();
+    taken_.push_back({start, start + MakerNoteRoom()});
+    for (const auto& [valueStart, valueEnd] : data_.MakerNoteValuesLeftBehind())
+        taken_.push_back({start + valueStart, start + valueEnd});
+    std::ranges::sort(taken_, {}, &Extent::Start);
+    FindValuesInKeptMakerNote();
 }
 
 void BlockWriter::RestoreMakerNote()
@@ -162,6 +195,28 @@ void BlockWriter::RestoreMakerNote()
     if (origin >= TiffHeaderSize && std::cmp_less_equal(end, MaxSegmentDataSize)) {
         makerNote_->SetLoadedDataOffset(origin);
         SetShiftIn(*shift, 0);
+    }
+}
+
+void BlockWriter::FindValuesInKeptMakerNote()
+{
+    // Cameras place values of the block behind a maker note that they declare too short, so the
+    // overhang holds them at the very offset where they were loaded. Written once more, they may
+    // no longer fit into the segment.
+    Bytes kept(makerNote_->Data().begin(), makerNote_->Data().end());
+    kept.insert(kept.end(), data_.MakerNoteOverhang().begin(), data_.MakerNoteOverhang().end());
+    const std::int64_t start = makerNote_->LoadedDataOffset();
+    for (const TExifSectionKind kind : WrittenKinds) {
+        for (const TExifTag& tag : data_.GetSection(kind)) {
+            const std::int64_t at = tag.LoadedDataOffset() - start;
+            if (&tag == makerNote_ || tag.DataSize() <= TiffInlineSize || tag.LoadedDataOffset() == 0 ||
+                at < 0 || at + tag.DataSize() > std::ssize(kept))
+                continue;
+            Bytes value(tag.Data().begin(), tag.Data().end());
+            ConvertByteOrder(value, tag.DataType(), data_.ByteOrder());
+            if (std::ranges::equal(value, ByteView(kept).subspan(at, value.size())))
+                inMakerNote_.insert(&tag);
+        }
     }
 }
 
@@ -181,12 +236,19 @@ void BlockWriter::AddPointerTags()
     }
 }
 
+std::int64_t BlockWriter::FreeOffset(std::int64_t from, std::int64_t size) const
+{
+    // In the order of their starts, an extent passed once cannot be met again.
+    std::int64_t offset = from;
+    for (const Extent& taken : taken_)
+        if (offset + size > taken.Start && offset < taken.End)
+            offset = taken.End;
+    return offset;
+}
+
 void BlockWriter::PlaceSections()
 {
-    Extent note;
-    if (keepsMakerNote_)
-        note = {makerNote_->LoadedDataOffset(), makerNote_->LoadedDataOffset() + MakerNoteRoom()};
-
+    // Each section as one piece: its directory, then its values in entry order.
     std::int64_t offset = TiffHeaderSize;
     for (const TExifSectionKind kind : WrittenKinds) {
         if (!IsWritten(kind))
@@ -195,10 +257,41 @@ void BlockWriter::PlaceSections()
         std::int64_t size = DirectorySize(section) + (kind == Thumbnail ? std::ssize(thumbnail_) : 0);
         for (const TExifTag& tag : section)
             size += ValueSize(tag);
-        if (offset + size > note.Start && offset < note.End)
-            offset = note.End;
-        extents_[IndexOf(kind)] = {offset, offset + size};
-        offset += size;
+        offset = FreeOffset(offset, size);
+
+        directoryOffsets_[IndexOf(kind)] = offset;
+        offset += DirectorySize(section);
+        for (const TExifTag& tag : section) {
+            valueOffsets_[&tag] = offset;
+            offset += ValueSize(tag);
+        }
+        if (kind == Thumbnail) {
+            thumbnailOffset_ = offset;
+            offset += std::ssize(thumbnail_);
+        }
+    }
+}
+
+void BlockWriter::PlaceIntoGaps()
+{
+    // Each directory and each value on its own, at the first place where it fits: the room in
+    // front of a kept maker note takes what it can hold.
+    const auto place = [this](std::int64_t size) {
+        const std::int64_t offset = FreeOffset(TiffHeaderSize, size);
+        const auto behind = std::ranges::upper_bound(taken_, offset, {}, &Extent::Start);
+        taken_.insert(behind, {offset, offset + size});
+        return offset;
+    };
+    for (const TExifSectionKind kind : WrittenKinds) {
+        if (!IsWritten(kind))
+            continue;
+        const TExifSection& section = data_.GetSection(kind);
+        directoryOffsets_[IndexOf(kind)] = place(DirectorySize(section));
+        for (const TExifTag& tag : section)
+            if (ValueSize(tag) > 0)
+                valueOffsets_[&tag] = place(ValueSize(tag));
+        if (kind == Thumbnail)
+            thumbnailOffset_ = place(std::ssize(thumbnail_));
     }
 }
 
@@ -206,7 +299,7 @@ void BlockWriter::FillPointerTags()
 {
     for (const auto& [kind, holder, pointer] : SubDirectories)
         if (IsWritten(kind))
-            data_.GetSection(holder).SetLongWordValue(pointer, 0, ExtentOf(kind).Start);
+            data_.GetSection(holder).SetLongWordValue(pointer, 0, directoryOffsets_[IndexOf(kind)]);
     if (IsWritten(Thumbnail))
         data_.GetSection(Thumbnail).SetLongWordValue(ExifTag::ThumbnailOffset, 0, ThumbnailOffset());
 }
@@ -216,31 +309,35 @@ void BlockWriter::WriteHeader()
     block_.Write(AsBytes(ExifHeader));
     block_.Write(AsBytes(ByteOrderMark(data_.ByteOrder())));
     WriteWord(block_, TiffMagic, data_.ByteOrder());
-    WriteLongWord(block_, ExtentOf(General).Start, data_.ByteOrder());
+    WriteLongWord(block_, directoryOffsets_[IndexOf(General)], data_.ByteOrder());
 }
 
 void BlockWriter::WriteSection(TExifSectionKind kind)
 {
     const TExifSection& section = data_.GetSection(kind);
     const std::endian order = data_.ByteOrder();
-    SeekTo(ExtentOf(kind).Start);
+    SeekTo(directoryOffsets_[IndexOf(kind)]);
     WriteWord(block_, CheckedCast<std::uint16_t>(section.Count()), order);
 
-    std::int64_t valueOffset = ExtentOf(kind).Start + DirectorySize(section);
     for (const TExifTag& tag : section) {
         // The shift's tag has the higher ID, so its entry is still to come.
         if (&tag == makerNote_ && shiftToRecord_)
-            RecordMakerNoteAt(valueOffset);
-        WriteTagEntry(tag, block_, order, IsKept(tag) ? tag.LoadedDataOffset() : valueOffset);
-        valueOffset += ValueSize(tag);
+            RecordMakerNoteAt(ValueOffset(tag));
+        WriteTagEntry(tag, block_, order, ValueOffset(tag));
     }
-    WriteLongWord(block_, kind == General ? ExtentOf(Thumbnail).Start : 0, order);
+    WriteLongWord(block_, kind == General && IsWritten(Thumbnail) ? directoryOffsets_[IndexOf(Thumbnail)] : 0,
+                  order);
 
-    for (const TExifTag& tag : section)
-        if (ValueSize(tag) > 0)
+    for (const TExifTag& tag : section) {
+        if (ValueSize(tag) > 0) {
+            SeekTo(ValueOffset(tag));
             WriteValue(tag);
-    if (kind == Thumbnail)
+        }
+    }
+    if (kind == Thumbnail) {
+        SeekTo(ThumbnailOffset());
         block_.Write(thumbnail_);
+    }
     if (kind == Details && keepsMakerNote_) {
         SeekTo(makerNote_->LoadedDataOffset());
         WriteValue(*makerNote_);
@@ -263,9 +360,10 @@ void BlockWriter::RecordMakerNoteAt(std::int64_t offset)
 
 } // namespace
 
-Bytes BuildExifBlock(TCustomExifData& data, ByteView thumbnail, TMakerNotePlacement placement)
+Bytes BuildExifBlock(TCustomExifData& data, ByteView thumbnail, TMakerNotePlacement placement,
+                     TExifBlockLayout layout)
 {
-    return BlockWriter(data, thumbnail).Build(placement);
+    return BlockWriter(data, thumbnail).Build(placement, layout);
 }
 
 } // namespace metadata

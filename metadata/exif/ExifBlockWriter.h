@@ -12,9 +12,18 @@ enum class TMakerNotePlacement : std::uint8_t {
     Move,
 };
 
+enum class TExifBlockLayout : std::uint8_t {
+    /// Each section whole, in the order of their kinds: a section that a kept maker note is in the
+    /// way of goes behind it.
+    InKindOrder,
+    /// Each directory and each value at the first place where it fits, so that the room in front
+    /// of a kept maker note is used.
+    IntoGaps,
+};
+
 /// Lays the sections out as an Exif block, with its "Exif" header, and updates the tags that hold
 /// offsets to match. The thumbnail section is written only together with a thumbnail.
 platform::Bytes BuildExifBlock(TCustomExifData& data, platform::ByteView thumbnail,
-                               TMakerNotePlacement placement);
+                               TMakerNotePlacement placement, TExifBlockLayout layout);
 
 } // namespace metadata

@@ -144,11 +144,12 @@ class ValueReach {
 public:
     ValueReach(const TTiffInfo& info, std::int64_t adjustment) : info_(info), adjustment_(adjustment) {}
 
-    std::int64_t Of(const TTiffDirectory& directory, std::int64_t offset)
+    /// Where each value lies in the stream.
+    std::vector<TMakerNoteValue> Of(const TTiffDirectory& directory, std::int64_t offset)
     {
         walked_ = {offset};
         Walk(directory, 0);
-        return end_;
+        return std::move(values_);
     }
 
 private:
@@ -207,14 +208,14 @@ private:
     {
         const std::int64_t position = info_.BasePosition + offset;
         if (position >= 0 && size > 0 && position + size <= info_.Source.Size())
-            end_ = std::max(end_, position + size);
+            values_.push_back({position, position + size});
     }
 
     const TTiffInfo& info_;
     std::int64_t adjustment_;
     std::vector<std::int64_t> walked_;
     int readsLeft_ = MostDirectoryReads;
-    std::int64_t end_ = 0;
+    std::vector<TMakerNoteValue> values_;
 };
 
 } // namespace
@@ -240,7 +241,8 @@ bool IsHeaderless(TMakerNoteClass makerNoteClass)
     return format && format->HeaderSize == 0;
 }
 
-Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag, const TTiffInfo& block)
+TMakerNoteOverhang ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
+                                         const TTiffInfo& block)
 {
     const MakerNoteFormat* format = FormatOf(makerNoteClass);
     if (!format || tag.DataSize() <= TiffInlineSize)
@@ -253,17 +255,19 @@ Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
 
     TUserMemoryStream data(rest);
     const TTiffInfo info = ReadDirectory(*format, tag, data);
-    const std::int64_t lastValueEnd =
+    std::vector<TMakerNoteValue> values =
         ValueReach(info, OffsetAdjustment(*format, tag))
             .Of(info.Directories.front(), format->HeaderSize - info.BasePosition);
-    if (lastValueEnd <= tag.DataSize())
+    std::erase_if(values, [&](const TMakerNoteValue& value) { return value.End <= tag.DataSize(); });
+    if (values.empty())
         return {};
     // With the declared size proven wrong, nothing tells where the maker note really ends: a
     // directory may lead to data in ways that no reader knows. So the bytes close behind it travel
     // as well, even where no value that it names reaches that far.
+    const std::int64_t lastValueEnd = std::ranges::max(values, {}, &TMakerNoteValue::End).End;
     const std::int64_t end =
         std::max(lastValueEnd, std::min(tag.DataSize() + MakerNoteMargin, std::ssize(rest)));
-    return Bytes(rest.begin() + tag.DataSize(), rest.begin() + end);
+    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end), std::move(values)};
 }
 
 TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section)

@@ -28,11 +28,24 @@ bool IsHeaderless(TMakerNoteClass makerNoteClass);
 /// The bytes close behind a maker note that travel with one that is declared too short.
 inline constexpr std::int64_t MakerNoteMargin = 256;
 
+/// Where a value lies, counted from the maker note's first byte; the end is not part of it.
+struct TMakerNoteValue {
+    std::int64_t Start = 0;
+    std::int64_t End = 0;
+};
+
+/// What travels behind the declared end of a maker note.
+struct TMakerNoteOverhang {
+    platform::Bytes Data;
+    /// The values of the maker note that reach behind its declared end, wholly or in part.
+    std::vector<TMakerNoteValue> Values;
+};
+
 /// Some cameras declare their maker note too short. When its directory refers to what follows it
 /// in the block, gives the bytes up to the last value it refers to, and at least the margin, which
 /// must then travel with it.
-platform::Bytes ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
-                                      const TTiffInfo& block);
+TMakerNoteOverhang ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const TExifTag& tag,
+                                         const TTiffInfo& block);
 
 class TExifMakerNote {
 public:

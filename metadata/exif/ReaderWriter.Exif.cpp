@@ -111,6 +111,9 @@ void TExifData::LoadFromStream(Stream& stream)
 void TExifData::DoLoadFromStream(Stream& stream)
 {
     TCustomExifData::DoLoadFromStream(stream);
+    if (const TExifTag* software = General().Find(ExifTag::Software))
+        sourceSoftware_ =
+            LoadedValue{software->DataType(), Bytes(software->Data().begin(), software->Data().end())};
     if (const auto offset = GetThumbnailOffset(&stream)) {
         stream.SetPosition(OffsetBase() + *offset);
         thumbnail_.Load(ReadBytes(stream, GetJPEGDataSize(stream)));
@@ -189,13 +192,53 @@ void TExifData::SaveToStream(Stream& stream)
 {
     if (RemovePaddingTagsOnSave)
         RemovePaddingTags();
-    const Bytes thumbnail = ThumbnailToSave();
-    Bytes block = BuildExifBlock(*this, thumbnail, MakerNotePlacement);
-    // The block must fit into one segment. Rather than the photo, the values that a maker note keeps
-    // far behind its declared end give way.
-    if (block.size() > MaxSegmentDataSize && ShortenMakerNoteOverhang())
-        block = BuildExifBlock(*this, thumbnail, MakerNotePlacement);
+    Bytes thumbnail = ThumbnailToSave();
+    Bytes block = BuildExifBlock(*this, thumbnail, MakerNotePlacement, TExifBlockLayout::InKindOrder);
+    // The block must fit into one segment. Rather than the photo, these give way, from the least
+    // loss to the most, each only when what went before was not enough.
+    const std::function<bool()> concessions[] = {
+        [] { return true; }, // the tighter layout loses nothing
+        [&] { return RedrawThumbnail(thumbnail); },
+        [&] { return ShortenMakerNoteOverhang(); },
+        [&] { return RestoreSourceSoftware(); },
+        [&] { return !std::exchange(thumbnail, {}).empty(); },
+    };
+    for (const auto& concession : concessions) {
+        if (block.size() <= MaxSegmentDataSize)
+            break;
+        if (concession())
+            block = BuildExifBlock(*this, thumbnail, MakerNotePlacement, TExifBlockLayout::IntoGaps);
+    }
     stream.Write(block);
+}
+
+bool TExifData::RedrawThumbnail(Bytes& jpeg)
+{
+    if (thumbnail_.Empty())
+        return false;
+    TJPEGImage redrawn;
+    StretchJPEGImage(thumbnail_, redrawn, std::min(thumbnail_.Width(), StandardThumbnailSize.Width),
+                     std::min(thumbnail_.Height(), StandardThumbnailSize.Height));
+    redrawn.CompressionQuality = std::min(thumbnail_.CompressionQuality, MaxThumbnailQuality);
+    Bytes smaller = SavedForm(redrawn);
+    if (smaller.size() >= jpeg.size())
+        return false;
+    thumbnail_.Assign(redrawn);
+    jpeg = std::move(smaller);
+    return true;
+}
+
+bool TExifData::RestoreSourceSoftware()
+{
+    TExifSection& general = General();
+    const TExifTag* current = general.Find(ExifTag::Software);
+    if (!sourceSoftware_)
+        return current && general.Remove(ExifTag::Software);
+    if (current && current->DataType() == sourceSoftware_->Type &&
+        std::ranges::equal(current->Data(), sourceSoftware_->Data))
+        return false;
+    general.AddOrUpdateTag(ExifTag::Software, sourceSoftware_->Type, sourceSoftware_->Data);
+    return true;
 }
 
 Bytes TExifData::ThumbnailToSave()
@@ -245,6 +288,7 @@ void TExifData::Assign(TCustomExifData* source)
 
 void TExifData::Clear(bool xmpToo)
 {
+    sourceSoftware_.reset();
     InOneUpdate([&] {
         SetThumbnail(nullptr);
         TCustomExifData::Clear(xmpToo);

@@ -55,11 +55,21 @@ protected:
     void DoLoadFromStream(platform::Stream& stream) override;
 
 private:
+    struct LoadedValue {
+        TExifDataType Type;
+        platform::Bytes Data;
+    };
+
     void ThumbnailChanged();
     platform::Bytes ThumbnailToSave();
+    /// Takes the thumbnail, saved as `jpeg`, redrawn when that makes it smaller.
+    bool RedrawThumbnail(platform::Bytes& jpeg);
+    /// Puts back the Software tag that was loaded, or takes it away when none was.
+    bool RestoreSourceSoftware();
     void RefreshPixelDimensions(platform::Stream& jpeg);
 
     platform::TJPEGImage thumbnail_;
+    std::optional<LoadedValue> sourceSoftware_;
 };
 
 struct BoxSize {

@@ -1,5 +1,6 @@
 #include "metadata/exif/ReaderWriter.Exif.h"
 #include "platform/base/Text.h"
+#include "tests/metadata/CameraPhotos.h"
 #include "tests/metadata/Fixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tools.h"
@@ -38,8 +39,9 @@ std::string Warnings(const fs::path& file)
 std::string NewWarnings(const fs::path& file, const fs::path& source)
 {
     const std::string old = Warnings(source);
+    const std::string found = Warnings(file);
     std::string added;
-    for (const std::string_view line : platform::Split(Warnings(file), '\n'))
+    for (const std::string_view line : platform::Split(found, '\n'))
         if (!line.empty() && old.find(std::string(line) + "\n") == std::string::npos)
             added.append(line).append("\n");
     return added;
@@ -467,6 +469,77 @@ TEST_F(ExifFiles, AMakerNoteGivesUpItsFarValuesRatherThanThePhoto)
     Carry(source);
     EXPECT_EQ(ExifTool(target_, {"-T", "-CanonImageType", "-Software"}), "the image\tSkalora\n");
     EXPECT_THAT(Warnings(target_), HasSubstr("Bad offset for MakerNotes OwnerName"));
+}
+
+TEST_F(ExifFiles, APhotoWhoseExifOnlyJustFitsKeepsEveryValue)
+{
+    // The program's name is longer than the cameras' Software texts.
+    constexpr std::string_view Program = "Halvorn Media Skalora";
+    const std::string thumbnail = ReadText(Picture("thumbnail.jpg", "160x120"));
+    const struct {
+        std::string Name;
+        std::string Exif;
+        std::size_t SegmentSize;
+        bool KeepsTheThumbnail;
+    } photos[] = {
+        {"a long comment", NikonExifWithLongComment(thumbnail), 65090, true},
+        {"a large thumbnail", NikonExifWithLargeThumbnail(thumbnail), 65450, false},
+        {"a lens behind the comment", CanonExifWithLensBehindTheComment(), 40300, true},
+    };
+    for (const auto& [name, exif, segmentSize, keepsTheThumbnail] : photos) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(exif.size(), segmentSize);
+        const fs::path source = WriteFile(folder_ / "source.jpg", WithExif(image_, exif));
+        // The Canon layout is the least that shows the fault, without the tags that a photo needs.
+        ASSERT_THAT(Warnings(source), testing::Not(testing::ContainsRegex("offset|Bad|past")));
+        data_.LoadFromJPEGFile(source);
+        data_.Set(ExifProperty::Software, std::string(Program));
+        data_.SaveToJPEGFile(target_);
+
+        Arguments values{"-a",         "-G1",          "-s",           "-EXIF:all", "-MakerNotes:all",
+                         "--Software", "--ExifImage*", "--Thumbnail*", "-Warning"};
+        EXPECT_EQ(ExifTool(target_, values), ExifTool(source, values));
+        EXPECT_EQ(ExifTool(target_, {"-T", "-EXIF:Software"}), std::string(Program) + "\n");
+        EXPECT_EQ(NewWarnings(target_, source), "");
+        if (keepsTheThumbnail)
+            EXPECT_EQ(ExifTool(target_, {"-b", "-ThumbnailImage"}),
+                      ExifTool(source, {"-b", "-ThumbnailImage"}));
+        else
+            EXPECT_EQ(
+                RunTool({"identify", "-format", "%wx%h",
+                         WriteFile(folder_ / "redrawn.jpg", ExifTool(target_, {"-b", "-ThumbnailImage"}))}),
+                "160x120");
+    }
+}
+
+TEST_F(ExifFiles, WhenNothingElseMakesRoomTheSourcesOwnSoftwareIsKept)
+{
+    // Both blocks fill their segment to the last byte.
+    const struct {
+        std::string Software;
+        std::string Expected;
+    } cases[] = {{"Ver.1.00\0"s, "Ver.1.00\n"}, {"", "-\n"}};
+    for (const auto& [software, expected] : cases) {
+        RawBlock block(std::endian::little);
+        const std::uint32_t entries = software.empty() ? 1 : 2;
+        const std::uint32_t valueAt = 8 + 2 + 12 * entries + 4;
+        const auto description =
+            static_cast<std::uint32_t>(MaxSegmentDataSize - 6 - valueAt - software.size());
+        std::vector<RawEntry> directory{{270, 2, description, valueAt}};
+        if (!software.empty())
+            directory.push_back({305, 2, static_cast<std::uint32_t>(software.size()), valueAt + description});
+        block.PutDirectory(8, directory)
+            .Put(valueAt, std::string(description - 1, 'd') + '\0')
+            .Put(valueAt + description, software);
+        ASSERT_EQ(block.Block().size(), MaxSegmentDataSize);
+        const fs::path source = SourceWith(App1(block.Block()));
+
+        data_.LoadFromJPEGFile(source);
+        data_.Set(ExifProperty::Software, "Halvorn Media Skalora");
+        data_.SaveToJPEGFile(target_);
+        EXPECT_EQ(ExifTool(target_, {"-T", "-EXIF:Software"}), expected);
+        EXPECT_EQ(ExifTool(target_, {"-b", "-ImageDescription"}), std::string(description - 1, 'd'));
+    }
 }
 
 TEST_F(ExifFiles, ALargeThumbnailIsRedrawn)

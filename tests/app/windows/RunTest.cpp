@@ -2,6 +2,7 @@
 #include "tests/app/GrayImage.h"
 #include "tests/app/OrientedPhotos.h"
 #include "tests/app/windows/ProgramFixture.h"
+#include "tests/metadata/CameraPhotos.h"
 #include "tests/support/ColorProfiles.h"
 #include "tests/support/Tools.h"
 
@@ -178,6 +179,47 @@ TEST_F(RunFromWindow, AJpegKeepsItsIPTCRecords)
     };
     EXPECT_THAT(iptc(source), testing::HasSubstr("Ziege, Zaun"));
     EXPECT_EQ(iptc(folder / "new/news.jpg"), iptc(source));
+}
+
+TEST_F(RunFromWindow, APhotoWhoseExifOnlyJustFitsIsSavedWithAllOfIt)
+{
+    const std::filesystem::path picture = folder / "picture.jpg";
+    const std::filesystem::path thumbnail = folder / "thumbnail.jpg";
+    RunTool({"convert", "-size", "60x40", "gradient:red-blue", picture});
+    RunTool({"convert", "-size", "160x120", "gradient:blue-red", thumbnail});
+    const std::string image = ReadText(picture);
+    const std::string preview = ReadText(thumbnail);
+    std::filesystem::remove(picture);
+    std::filesystem::remove(thumbnail);
+    const std::vector<std::filesystem::path> sources{
+        WriteFile(folder / "comment.jpg",
+                  metadata::WithExif(image, metadata::NikonExifWithLongComment(preview))),
+        WriteFile(folder / "thumbnail.jpg",
+                  metadata::WithExif(image, metadata::NikonExifWithLargeThumbnail(preview))),
+        WriteFile(folder / "lens.jpg",
+                  metadata::WithExif(image, metadata::CanonExifWithLensBehindTheComment())),
+    };
+    prog.TakeParameters(sources);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    const auto exif = [](const std::filesystem::path& file) {
+        return RunTool({"exiftool", "-a", "-G1", "-s", "-EXIF:all", "-MakerNotes:all", "--Software",
+                        "--ExifImage*", "--Thumbnail*", file});
+    };
+    const auto warnings = [](const std::filesystem::path& file) {
+        return RunTool({"exiftool", "-validate", "-warning", "-a", "-s3", file});
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.filename().native());
+        const std::filesystem::path output = folder / "new" / source.filename();
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_EQ(exif(output), exif(source));
+        EXPECT_EQ(RunTool({"exiftool", "-s3", "-EXIF:Software", output}), "Halvorn Media Skalora\n");
+        EXPECT_EQ(warnings(output), warnings(source));
+    }
 }
 
 /// Photos as cameras leave them: stored on their side, mirrored or upside down, with Exif data that says so.
