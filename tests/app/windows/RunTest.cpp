@@ -164,5 +164,33 @@ TEST_F(RunTurnedPhotosFromWindow, FitsEachAsSeenAndShowsItSoInEveryFormat)
     EXPECT_THAT(folder.Files(), testing::SizeIs(8));
 }
 
+TEST_F(RunTurnedPhotosFromWindow, TakesAnOrientationStoredAsALong)
+{
+    using namespace std::string_literals;
+    // IFD0 holds one entry: 274, LONG, one element, 6.
+    const std::string exif = "Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x04\0\x01\0\0\0\x06\0\0\0\0\0\0\0"s;
+    const std::filesystem::path source = WriteCornersPhotoWithHead(
+        folder / "long.jpg", "600x900", JfifSegment(0, 1, 1) + JpegSegment('\xE1', exif));
+    ASSERT_EQ(RunTool({"exiftool", "-n", "-s3", "-Orientation", source}), "6\n");
+    prog.TakeParameters({source});
+    Main<QAbstractButton>("rb_benutzer").click();
+    Retype(Main<QComboBox>("act_sizebenutzer_x"), "320");
+    Retype(Main<QComboBox>("act_sizebenutzer_y"), "240");
+    In<QCheckBox>("optionen", "act_sizehochquerformat").setChecked(false);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+
+    for (const auto& [item, extension] : {std::pair{"*.png - PNG-Image", ".png"},
+                                          {"*.tif - TIFF-Image", ".tif"},
+                                          {"*.bmp - Bitmap-Image", ".bmp"},
+                                          {"*.jpg - JPEG-Image", ".jpg"}}) {
+        ChooseItem(Main<QComboBox>("out_format"), item);
+        Choose("m_datei_konvert");
+        // Seen 320 x 213; taken as stored, it would be seen 240 x 160.
+        ExpectSeenAsTheSource((folder / "new/long").replace_extension(extension), source, "320x240");
+    }
+    EXPECT_EQ(SeenSize(folder / "new/long.png"), "320x213");
+}
+
 } // namespace
 } // namespace app
