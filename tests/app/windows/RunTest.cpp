@@ -133,6 +133,52 @@ TEST_F(RunFromWindow, AJpegKeepsItsIPTCRecords)
     EXPECT_EQ(iptc(folder / "new/news.jpg"), iptc(source));
 }
 
+TEST_F(RunFromWindow, AJpegKeepsTheResolutionThatItsJfifSegmentGives)
+{
+    using namespace std::string_literals;
+    // Orientation 1, so that only the JFIF segment speaks of the size.
+    const std::string exif =
+        JpegSegment('\xE1', "Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x01\0\0\0\0\0\0\0"s);
+    const struct {
+        const char* Name;
+        std::string Head;
+        /// As exiftool reads unit, x and y; none where the encoder's own stay.
+        const char* Resolution;
+    } cases[] = {
+        {"scan", JfifSegment(1, 300, 300), "1\n300\n300\n"},
+        {"metric", JfifSegment(2, 118, 118), "2\n118\n118\n"},
+        {"photo", JfifSegment(1, 72, 144) + exif, "1\n72\n144\n"},
+        {"aspect", JfifSegment(0, 2, 1), nullptr},
+        {"unsized", JfifSegment(1, 0, 300), nullptr},
+        {"bare", exif, nullptr},
+    };
+    std::vector<std::filesystem::path> sources;
+    for (const auto& [name, head, resolution] : cases)
+        sources.push_back(WriteCornersPhotoWithHead(folder / fmt::format("{}.jpg", name), "60x40", head));
+    prog.TakeParameters(sources);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    const auto jfif = [](const std::filesystem::path& file, const char* tags) {
+        return RunTool({"exiftool", "-n", "-s3", tags, file});
+    };
+    const auto resolution = [&](const std::filesystem::path& file) {
+        return jfif(file, "-JFIF:ResolutionUnit") + jfif(file, "-JFIF:XResolution") +
+               jfif(file, "-JFIF:YResolution");
+    };
+    // A PNG source has no metadata to carry: its JPEG is as the encoder writes it.
+    const std::filesystem::path encoders = folder / "new/b.jpg";
+    for (const auto& [name, head, expected] : cases) {
+        const std::filesystem::path output = folder / "new" / fmt::format("{}.jpg", name);
+        EXPECT_EQ(resolution(output), expected ? expected : resolution(encoders)) << name;
+        // The rest of the segment is the encoder's.
+        EXPECT_EQ(jfif(output, "-JFIF:JFIFVersion"), jfif(encoders, "-JFIF:JFIFVersion")) << name;
+    }
+    EXPECT_NE(resolution(encoders), cases[0].Resolution);
+}
+
 /// Photos as cameras leave them: stored on their side, mirrored or upside down, with Exif data that says so.
 using RunTurnedPhotosFromWindow = ProgramFixture;
 
