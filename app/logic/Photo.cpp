@@ -42,11 +42,17 @@ platform::MemoryStream Encoded(const fs::path& target, const TImageData& image)
 
 ImageOrientation OrientationOf(const metadata::TExifData& metadata)
 {
-    const auto stored = static_cast<int>(metadata.Get(metadata::ExifProperty::Orientation));
+    using enum metadata::TExifDataType;
+    constexpr metadata::TExifTagID Orientation = metadata::ExifTag::Orientation;
+    // Some programs store the value as a LONG, and viewers follow it as they follow a SHORT.
+    const metadata::TExifTag* tag = metadata.General().Find(Orientation, {Short, Long});
+    const std::uint32_t stored = tag && tag->ElementCount() == 1
+                                     ? metadata.General().TryGetLongWordValue(Orientation, 0).value_or(0)
+                                     : 0;
     // Viewers show a photo with a value that names no orientation as it is stored.
-    const bool known = stored >= static_cast<int>(ImageOrientation::TopLeft) &&
-                       stored <= static_cast<int>(ImageOrientation::LeftBottom);
-    return known ? ImageOrientation{stored} : ImageOrientation::TopLeft;
+    const bool known = stored >= static_cast<std::uint32_t>(ImageOrientation::TopLeft) &&
+                       stored <= static_cast<std::uint32_t>(ImageOrientation::LeftBottom);
+    return known ? static_cast<ImageOrientation>(stored) : ImageOrientation::TopLeft;
 }
 
 /// The other way round too: turned as stored pixels are to be seen, or as seen ones are to be stored.

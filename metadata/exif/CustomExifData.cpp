@@ -44,10 +44,15 @@ void TCustomExifData::LoadFromJPEGStream(Stream& stream)
 void TCustomExifData::ReadSegments(Stream& stream)
 {
     // IPTC segments may stand anywhere in front of the image data, so the walk goes to its end.
-    TJPEGHeaderParser segments = EnumerateJPEGSegments(stream, {JPEGMarker::APP1, JPEGMarker::APP13});
+    TJPEGHeaderParser segments =
+        EnumerateJPEGSegments(stream, {JPEGMarker::APP0, JPEGMarker::APP1, JPEGMarker::APP13});
+    bool jfifSeen = false;
     while (segments.MoveNext()) {
         TFoundJPEGSegment& segment = segments.GetCurrent();
-        if (!loadFlags_.Exif && segment.IsExif()) {
+        if (segment.IsJFIF()) {
+            if (!std::exchange(jfifSeen, true))
+                jfifDensity_ = segment.Density();
+        } else if (!loadFlags_.Exif && segment.IsExif()) {
             loadFlags_.Exif = true;
             TUserMemoryStream block(segment.Data);
             DoLoadFromStream(block);
@@ -110,6 +115,7 @@ void TCustomExifData::Clear(bool xmpToo)
             unparsedXMP_.reset();
             packet_.Clear();
             iptcSegments_.clear();
+            jfifDensity_.reset();
         }
     });
 }

@@ -27,10 +27,10 @@ public:
     TCustomExifData& operator=(const TCustomExifData&) = delete;
 
     /// Reads the first Exif and the first XMP segment of the JPEG at the stream's position, and
-    /// keeps its segments of IPTC records as they stand. A JPEG without them is no error. Loading
-    /// announces no change and leaves `Modified` false.
+    /// keeps its segments of IPTC records as they stand and the resolution of its JFIF segment. A JPEG
+    /// without them is no error. Loading announces no change and leaves `Modified` false.
     void LoadFromJPEGStream(platform::Stream& stream);
-    /// The IPTC segments go with the XMP packet.
+    /// The IPTC segments and the JFIF density go with the XMP packet.
     virtual void Clear(bool xmpToo = true);
     /// Whether there is no Exif data; the XMP packet does not count.
     virtual bool IsEmpty() const;
@@ -44,6 +44,9 @@ public:
     /// Every segment of Photoshop's image resources, in file order. They are carried unparsed, so
     /// that the digest which Photoshop keeps of the IPTC records stays true.
     const std::vector<TFoundJPEGSegment>& IPTCSegments() const { return iptcSegments_; }
+    /// The resolution that the JPEG's first JFIF segment gives, if any. A rewrite puts it into the
+    /// JFIF segment of the JPEG that it writes, whose encoder knew nothing of it.
+    const std::optional<TJFIFDensity>& JFIFDensity() const { return jfifDensity_; }
 
     /// The maker note is parsed when its section is first asked for.
     TExifSection& GetSection(TExifSectionKind kind);
@@ -178,6 +181,7 @@ private:
     std::int64_t xmpSegmentOffset_ = 0;
     std::int64_t xmpSegmentSize_ = 0;
     std::vector<TFoundJPEGSegment> iptcSegments_;
+    std::optional<TJFIFDensity> jfifDensity_;
 
     int updateCount_ = 0;
     bool changePending_ = false;

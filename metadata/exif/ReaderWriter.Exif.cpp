@@ -58,6 +58,15 @@ std::vector<TFoundJPEGSegment> SegmentsToTakeOut(Stream& jpeg, bool replacesIPTC
     return taken;
 }
 
+/// With the resolution of the JPEG that the data were loaded from, so that a scan keeps its size in print.
+TUserJPEGSegment WithDensity(const TUserJPEGSegment& app0, const std::optional<TJFIFDensity>& density)
+{
+    TUserJPEGSegment written{app0.MarkerNum, app0.Data};
+    if (density && written.IsJFIF())
+        written.SetDensity(*density);
+    return written;
+}
+
 void CopyAllBut(const std::vector<TFoundJPEGSegment>& omitted, Stream& input, Stream& output)
 {
     for (const TFoundJPEGSegment& segment : omitted) {
@@ -159,7 +168,7 @@ void TExifData::RewriteJPEGStream(Stream& input, Stream& output)
     head.Write(AsBytes(JPEGHeader));
     for (const TFoundJPEGSegment& segment : takenOut)
         if (segment.MarkerNum == JPEGMarker::APP0)
-            WriteJPEGSegment(head, segment);
+            WriteJPEGSegment(head, WithDensity(segment, JFIFDensity()));
     if (!IsEmpty()) {
         MemoryStream block;
         SaveToStream(block);

@@ -2,6 +2,7 @@
 
 #include "metadata/ReaderWriter.Exif.Consts.h"
 #include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
+#include "platform/base/Checked.h"
 
 namespace metadata {
 
@@ -13,6 +14,12 @@ namespace {
 constexpr std::uint8_t MarkerPrefix = 0xFF;
 constexpr int MarkerSize = 2;
 constexpr int LengthSize = 2;
+
+// The fields of a JFIF segment behind its signature and its two-byte version.
+constexpr std::size_t JFIFUnitsAt = 7;
+constexpr std::size_t JFIFXDensityAt = 8;
+constexpr std::size_t JFIFYDensityAt = 10;
+constexpr std::size_t JFIFLeastSize = 14;
 
 bool HasLengthField(JPEGMarker marker)
 {
@@ -59,6 +66,31 @@ bool HasExifHeader(Stream& stream, bool skip)
 bool HasXMPHeader(Stream& stream, bool skip)
 {
     return HasSignature(stream, XMPHeader, skip);
+}
+
+bool TUserJPEGSegment::IsJFIF() const
+{
+    return Data.size() >= JFIFLeastSize && IsSegmentWith(*this, JPEGMarker::APP0, JFIFHeader);
+}
+
+std::optional<TJFIFDensity> TUserJPEGSegment::Density() const
+{
+    if (!IsJFIF())
+        return std::nullopt;
+    const TJFIFDensity density{static_cast<TJFIFDensity::Unit>(Data[JFIFUnitsAt]),
+                               LoadBE<std::uint16_t>(&Data[JFIFXDensityAt]),
+                               LoadBE<std::uint16_t>(&Data[JFIFYDensityAt])};
+    const bool perLength =
+        density.Units == TJFIFDensity::DotsPerInch || density.Units == TJFIFDensity::DotsPerCentimetre;
+    return perLength && density.X >= 1 && density.Y >= 1 ? std::optional(density) : std::nullopt;
+}
+
+void TUserJPEGSegment::SetDensity(TJFIFDensity density)
+{
+    Require(IsJFIF(), "a JFIF segment");
+    Data[JFIFUnitsAt] = density.Units;
+    StoreBE(&Data[JFIFXDensityAt], density.X);
+    StoreBE(&Data[JFIFYDensityAt], density.Y);
 }
 
 bool TUserJPEGSegment::IsExif() const

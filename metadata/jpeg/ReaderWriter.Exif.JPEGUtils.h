@@ -43,6 +43,7 @@ private:
 inline constexpr std::size_t MaxSegmentDataSize = 0xFFFF - 2;
 
 inline constexpr std::string_view JPEGHeader = "\xFF\xD8";
+inline constexpr std::string_view JFIFHeader{"JFIF\0", 5};
 inline constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 inline constexpr std::string_view XMPHeader{"http://ns.adobe.com/xap/1.0/\0", 29};
 inline constexpr std::string_view ICCProfileHeader{"ICC_PROFILE\0", 12};
@@ -63,10 +64,26 @@ struct TAdobeApp13Enumerator {
     std::int64_t BlockStart = NoBlocks;
 };
 
+/// How densely a JFIF segment says that the pixels lie.
+struct TJFIFDensity {
+    enum Unit : std::uint8_t { AspectRatio, DotsPerInch, DotsPerCentimetre };
+
+    Unit Units = AspectRatio;
+    std::uint16_t X = 0;
+    std::uint16_t Y = 0;
+};
+
 struct TUserJPEGSegment {
     JPEGMarker MarkerNum{};
     platform::Bytes Data; ///< Without the marker and the length.
 
+    /// A JFIF segment, long enough to hold its density and the size of its thumbnail.
+    bool IsJFIF() const;
+    /// Only for a JFIF segment that gives a resolution: the proportions of a pixel alone, or a
+    /// density of 0, say nothing of the size that the picture is meant to have.
+    std::optional<TJFIFDensity> Density() const;
+    /// The rest of the JFIF segment stays as it is.
+    void SetDensity(TJFIFDensity density);
     bool IsExif() const;
     bool IsXMP() const;
     /// One of the APP2 segments that hold an ICC profile in numbered parts.

@@ -428,6 +428,40 @@ TEST_F(ExifFiles, IPTCSegmentsAreCarriedUnchangedBehindTheColourProfile)
     }
 }
 
+TEST_F(ExifFiles, TheTargetTakesTheResolutionOfTheSourcesFirstJFIFSegment)
+{
+    constexpr std::uint8_t APP0 = 0xE0;
+    const auto jfif = [](char units, const std::string& densities, const std::string& thumbnail = "\0\0"s) {
+        return Segment(APP0, "JFIF\0\1\2"s + units + densities + thumbnail);
+    };
+    const std::string ppi300 = "\x01\x2C\x01\x2C";
+    const struct {
+        std::string Head;
+        const char* Resolution; ///< As exiftool reads it, or none for the target's own.
+    } cases[] = {
+        {jfif('\1', ppi300), "1\t300\t300\n"},
+        // A thumbnail of the source is no part of the target.
+        {jfif('\2', "\0\x76\0\x77"s, "\1\1\xAA\xBB\xCC"), "2\t118\t119\n"},
+        {jfif('\3', ppi300), nullptr},
+        {jfif('\0', ppi300) + jfif('\1', ppi300), nullptr},
+        // One byte short of the sizes of the thumbnail.
+        {jfif('\1', ppi300, "\0"s), nullptr},
+    };
+    const Arguments resolution{"-T", "-JFIF:ResolutionUnit", "-JFIF:XResolution", "-JFIF:YResolution"};
+    const Arguments rest{"-JFIF:all", "--JFIF:ResolutionUnit", "--JFIF:XResolution", "--JFIF:YResolution"};
+    const fs::path encoded = WriteFile(folder_ / "encoded.jpg", image_);
+    for (const auto& [head, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(head));
+        const fs::path source =
+            WriteFile(folder_ / "source.jpg", std::string(image_).replace(2, JFIFSize - 2, head));
+        WriteFile(target_, image_);
+        Carry(source);
+        EXPECT_EQ(ExifTool(target_, resolution), expected ? expected : ExifTool(encoded, resolution));
+        EXPECT_EQ(ExifTool(target_, rest), ExifTool(encoded, rest));
+    }
+    EXPECT_EQ(ExifTool(encoded, resolution), "0\t1\t1\n");
+}
+
 TEST_F(ExifFiles, AFailedSaveLeavesTheFileAsItWas)
 {
     // One byte more than the segment holds.

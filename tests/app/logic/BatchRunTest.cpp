@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace support;
 using namespace testing;
+using namespace std::literals;
 using enum MessageKind;
 
 struct BatchRun : Test {
@@ -247,6 +248,54 @@ TEST_F(BatchRun, SizesAndSavesAPhotoAsItsOrientationShowsIt)
                 ExpectSeenAsTheSource(output, source, BoxFor(orientation, turnsTheBox));
                 fs::remove(output);
             }
+        }
+    }
+    EXPECT_THAT(Script.Messages, IsEmpty());
+}
+
+TEST_F(BatchRun, TakesTheOrientationFromAShortOrALongInEitherByteOrder)
+{
+    // IFD0 holds the one entry 274.
+    const auto exif = [](bool bigEndian, std::string_view entry) {
+        const std::string tiff = bigEndian ? "MM\0*\0\0\0\x08\0\x01"s : "II*\0\x08\0\0\0\x01\0"s;
+        return JpegSegment('\xE1', "Exif\0\0"s + tiff + std::string(entry) + std::string(4, '\0'));
+    };
+    const struct {
+        const char* Name;
+        std::string Exif;
+        bool Turned;
+    } cases[] = {
+        {"short-ii", exif(false, "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"sv), true},
+        {"short-mm", exif(true, "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"sv), true},
+        {"long-ii", exif(false, "\x12\x01\x04\0\x01\0\0\0\x06\0\0\0"sv), true},
+        {"long-mm", exif(true, "\x01\x12\0\x04\0\0\0\x01\0\0\0\x06"sv), true},
+        // Of other types, or with more than one element, the value counts as 1.
+        {"slong-ii", exif(false, "\x12\x01\x09\0\x01\0\0\0\x06\0\0\0"sv), false},
+        {"shorts-mm", exif(true, "\x01\x12\0\x03\0\0\0\x02\0\x06\0\x06"sv), false},
+        {"byte-ii", exif(false, "\x12\x01\x01\0\x01\0\0\0\x06\0\0\0"sv), false},
+    };
+    for (const auto& [name, segment, turned] : cases) {
+        const fs::path source = WriteCornersPhotoWithHead(Folder / fmt::format("{}.jpg", name), "120x80",
+                                                          JfifSegment(0, 1, 1) + segment);
+        for (const std::string format : {".jpg", ".png"}) {
+            Settings = {.Size = {.Mode = SizeMode::Custom,
+                                 .Custom = {"60", "48", true},
+                                 .TellPortraitFromLandscape = false},
+                        .Output = {.Name = "%name% out", .Format = "*" + format + " - "}};
+            Script.Run({source}, Settings);
+            const fs::path output = Folder / fmt::format("{} out{}", name, format);
+            if (turned) {
+                ExpectSeenAsTheSource(output, source, "60x48");
+            } else {
+                // ImageMagick follows such a value all the same, so the pixels are compared as stored.
+                SCOPED_TRACE(output.filename().native());
+                EXPECT_EQ(Identify(output.filename(), "%wx%h"), "60x40");
+                const std::string difference =
+                    RunTool({"convert", output, "(", source, "-resize", "60x48", ")", "-metric", "MAE",
+                             "-compare", "-format", "%[distortion]", "info:"});
+                EXPECT_LT(std::stod(difference) * 255, 4);
+            }
+            fs::remove(output);
         }
     }
     EXPECT_THAT(Script.Messages, IsEmpty());

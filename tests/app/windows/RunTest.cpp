@@ -222,6 +222,52 @@ TEST_F(RunFromWindow, APhotoWhoseExifOnlyJustFitsIsSavedWithAllOfIt)
     }
 }
 
+TEST_F(RunFromWindow, AJpegKeepsTheResolutionThatItsJfifSegmentGives)
+{
+    using namespace std::string_literals;
+    // Orientation 1, so that only the JFIF segment speaks of the size.
+    const std::string exif =
+        JpegSegment('\xE1', "Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x01\0\0\0\0\0\0\0"s);
+    const struct {
+        const char* Name;
+        std::string Head;
+        /// As exiftool reads unit, x and y; none where the encoder's own stay.
+        const char* Resolution;
+    } cases[] = {
+        {"scan", JfifSegment(1, 300, 300), "1\n300\n300\n"},
+        {"metric", JfifSegment(2, 118, 118), "2\n118\n118\n"},
+        {"photo", JfifSegment(1, 72, 144) + exif, "1\n72\n144\n"},
+        {"aspect", JfifSegment(0, 2, 1), nullptr},
+        {"unsized", JfifSegment(1, 0, 300), nullptr},
+        {"bare", exif, nullptr},
+    };
+    std::vector<std::filesystem::path> sources;
+    for (const auto& [name, head, resolution] : cases)
+        sources.push_back(WriteCornersPhotoWithHead(folder / fmt::format("{}.jpg", name), "60x40", head));
+    prog.TakeParameters(sources);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    const auto jfif = [](const std::filesystem::path& file, const char* tags) {
+        return RunTool({"exiftool", "-n", "-s3", tags, file});
+    };
+    const auto resolution = [&](const std::filesystem::path& file) {
+        return jfif(file, "-JFIF:ResolutionUnit") + jfif(file, "-JFIF:XResolution") +
+               jfif(file, "-JFIF:YResolution");
+    };
+    // A PNG source has no metadata to carry: its JPEG is as the encoder writes it.
+    const std::filesystem::path encoders = folder / "new/b.jpg";
+    for (const auto& [name, head, expected] : cases) {
+        const std::filesystem::path output = folder / "new" / fmt::format("{}.jpg", name);
+        EXPECT_EQ(resolution(output), expected ? expected : resolution(encoders)) << name;
+        // The rest of the segment is the encoder's.
+        EXPECT_EQ(jfif(output, "-JFIF:JFIFVersion"), jfif(encoders, "-JFIF:JFIFVersion")) << name;
+    }
+    EXPECT_NE(resolution(encoders), cases[0].Resolution);
+}
+
 /// Photos as cameras leave them: stored on their side, mirrored or upside down, with Exif data that says so.
 using RunTurnedPhotosFromWindow = ProgramFixture;
 
@@ -251,6 +297,34 @@ TEST_F(RunTurnedPhotosFromWindow, FitsEachAsSeenAndShowsItSoInEveryFormat)
         }
     }
     EXPECT_THAT(folder.Files(), testing::SizeIs(8));
+}
+
+TEST_F(RunTurnedPhotosFromWindow, TakesAnOrientationStoredAsALong)
+{
+    using namespace std::string_literals;
+    // IFD0 holds one entry: 274, LONG, one element, 6.
+    const std::string exif = "Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x04\0\x01\0\0\0\x06\0\0\0\0\0\0\0"s;
+    const std::filesystem::path source = WriteCornersPhotoWithHead(
+        folder / "long.jpg", "600x900", JfifSegment(0, 1, 1) + JpegSegment('\xE1', exif));
+    ASSERT_EQ(RunTool({"exiftool", "-n", "-s3", "-Orientation", source}), "6\n");
+    prog.TakeParameters({source});
+    Main<QAbstractButton>("rb_benutzer").click();
+    Retype(Main<QComboBox>("act_sizebenutzer_x"), "320");
+    Retype(Main<QComboBox>("act_sizebenutzer_y"), "240");
+    In<QCheckBox>("optionen", "act_sizehochquerformat").setChecked(false);
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+
+    for (const auto& [item, extension] : {std::pair{"*.png - PNG-Image", ".png"},
+                                          {"*.tif - TIFF-Image", ".tif"},
+                                          {"*.bmp - Bitmap-Image", ".bmp"},
+                                          {"*.jpg - JPEG-Image", ".jpg"}}) {
+        ChooseItem(Main<QComboBox>("out_format"), item);
+        Choose("m_datei_konvert");
+        // Seen 320 x 213; taken as stored, it would be seen 240 x 160.
+        ExpectSeenAsTheSource((folder / "new/long").replace_extension(extension), source, "320x240");
+    }
+    EXPECT_EQ(SeenSize(folder / "new/long.png"), "320x213");
 }
 
 } // namespace
