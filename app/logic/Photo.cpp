@@ -42,13 +42,13 @@ platform::MemoryStream Encoded(const fs::path& target, const TImageData& image)
 
 ImageOrientation OrientationOf(const metadata::TExifData& metadata)
 {
-    using enum metadata::TExifDataType;
     constexpr metadata::TExifTagID Orientation = metadata::ExifTag::Orientation;
-    // Some programs store the value as a LONG, and viewers follow it as they follow a SHORT.
-    const metadata::TExifTag* tag = metadata.General().Find(Orientation, {Short, Long});
-    const std::uint32_t stored = tag && tag->ElementCount() == 1
-                                     ? metadata.General().TryGetLongWordValue(Orientation, 0).value_or(0)
-                                     : 0;
+    // Some programs store the value as one LONG, and viewers follow it as they follow a SHORT.
+    const metadata::TExifTag* asLong = metadata.General().Find(Orientation, {metadata::TExifDataType::Long});
+    const std::uint32_t stored =
+        asLong && asLong->ElementCount() == 1
+            ? metadata.General().TryGetLongWordValue(Orientation, 0).value_or(0)
+            : static_cast<std::uint32_t>(metadata.Get(metadata::ExifProperty::Orientation));
     // Viewers show a photo with a value that names no orientation as it is stored.
     const bool known = stored >= static_cast<std::uint32_t>(ImageOrientation::TopLeft) &&
                        stored <= static_cast<std::uint32_t>(ImageOrientation::LeftBottom);

@@ -269,10 +269,10 @@ TEST_F(BatchRun, TakesTheOrientationFromAShortOrALongInEitherByteOrder)
         {"short-mm", exif(true, "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"sv), true},
         {"long-ii", exif(false, "\x12\x01\x04\0\x01\0\0\0\x06\0\0\0"sv), true},
         {"long-mm", exif(true, "\x01\x12\0\x04\0\0\0\x01\0\0\0\x06"sv), true},
-        // Of other types, or with more than one element, the value counts as 1.
+        // As before, the first of several SHORTs and a BYTE count too, while a signed LONG counts as 1.
+        {"shorts-mm", exif(true, "\x01\x12\0\x03\0\0\0\x02\0\x06\0\x06"sv), true},
+        {"byte-ii", exif(false, "\x12\x01\x01\0\x01\0\0\0\x06\0\0\0"sv), true},
         {"slong-ii", exif(false, "\x12\x01\x09\0\x01\0\0\0\x06\0\0\0"sv), false},
-        {"shorts-mm", exif(true, "\x01\x12\0\x03\0\0\0\x02\0\x06\0\x06"sv), false},
-        {"byte-ii", exif(false, "\x12\x01\x01\0\x01\0\0\0\x06\0\0\0"sv), false},
     };
     for (const auto& [name, segment, turned] : cases) {
         const fs::path source = WriteCornersPhotoWithHead(Folder / fmt::format("{}.jpg", name), "120x80",
