@@ -191,7 +191,8 @@ void TXMPPacket::SaveToStream(Stream& stream, std::size_t maxSize)
     // A copy, since the schemas and properties refer to the elements that this takes apart. Read
     // back, it has no white space between elements either.
     std::optional<Document> compact = Parse(xml);
-    Require(compact.has_value(), "a saved XMP packet reads back");
+    if (!compact)
+        throw EInvalidXMPPacket();
     for (const XmlNode description : compact->RDF.ChildElements())
         if (IsDescription(description))
             SpellSimplePropertiesAsAttributes(description);
