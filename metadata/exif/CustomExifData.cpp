@@ -205,7 +205,7 @@ void TCustomExifData::WriteXMPSegment(Stream& stream)
     } else if (packet_.HasContent()) {
         MemoryStream data;
         packet_.WriteSegmentHeader = true;
-        packet_.SaveToStream(data);
+        packet_.SaveToStream(data, MaxSegmentDataSize);
         WriteJPEGSegmentBuffer(stream, JPEGMarker::APP1, data.Data());
     }
 }

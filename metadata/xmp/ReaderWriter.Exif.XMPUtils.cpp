@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include <ctime>
+#include <limits>
 
 namespace metadata {
 
@@ -37,6 +38,53 @@ bool IsDescription(XmlNode element)
 {
     return EqualsIgnoringCase(element.NamespaceUri(), RDFNamespace) &&
            EqualsIgnoringCase(element.QualifiedName(), DescriptionName);
+}
+
+/// Simple properties can also be written as attributes of their rdf:Description, ahead of its elements.
+std::vector<XmlNode> PropertiesIn(XmlNode description)
+{
+    std::vector<XmlNode> properties = description.Attributes();
+    std::erase_if(properties, [](XmlNode attribute) {
+        const std::string_view uri = attribute.NamespaceUri();
+        return uri.empty() || uri == RDFNamespace || uri == XmlNode::XmlNamespace;
+    });
+    for (const XmlNode element : description.ChildElements())
+        if (!element.NamespaceUri().empty())
+            properties.push_back(element);
+    return properties;
+}
+
+/// How many bytes more a value takes in an attribute than in an element, as the DOM writes them.
+std::size_t AttributeEscapeCost(std::string_view value)
+{
+    constexpr std::size_t QuoteCost = std::string_view("&quot;").size() - 1;
+    constexpr std::size_t LineBreakCost = std::string_view("&#10;").size() - 1;
+    constexpr std::size_t TabCost = std::string_view("&#9;").size() - 1;
+    return static_cast<std::size_t>(std::ranges::count(value, '"')) * QuoteCost +
+           static_cast<std::size_t>(std::ranges::count(value, '\n')) * LineBreakCost +
+           static_cast<std::size_t>(std::ranges::count(value, '\t')) * TabCost;
+}
+
+/// The short form of a simple property is an attribute of its rdf:Description: ` p:name="value"`
+/// in place of `<p:name>value</p:name>`, shorter by the length of the name and one byte, less what
+/// the value's escapes cost there. Only a property of a namespace with a prefix, and with nothing
+/// but its text, can take that form.
+void SpellSimplePropertiesAsAttributes(XmlNode description)
+{
+    for (XmlNode property : description.ChildElements()) {
+        const std::vector<XmlNode> content = property.Children();
+        const bool textOnly = content.empty() || (content.size() == 1 && content.front().IsText());
+        if (!textOnly || property.Prefix().empty() || property.NamespaceUri() == RDFNamespace ||
+            !property.Attributes().empty() || property.DeclaresNamespaces() ||
+            description.Attribute(property.NamespaceUri(), property.LocalName()))
+            continue;
+        const std::string name = property.QualifiedName();
+        const std::string value = property.Text();
+        if (AttributeEscapeCost(value) <= name.size()) {
+            description.SetAttribute(property.NamespaceUri(), name, value);
+            property.Remove();
+        }
+    }
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text)
@@ -110,9 +158,8 @@ bool TXMPPacket::TryLoadFromStream(Stream& stream)
     for (const XmlNode description : document_->RDF.ChildElements()) {
         if (!IsDescription(description))
             continue;
-        for (const XmlNode property : description.ChildElements())
-            if (!property.NamespaceUri().empty())
-                GetOrAddSchema(description, property.NamespaceUri()).AddExistingProperty(property);
+        for (const XmlNode property : PropertiesIn(description))
+            GetOrAddSchema(description, property.NamespaceUri()).AddExistingProperty(property);
     }
     loaded_ = true;
     return true;
@@ -126,11 +173,30 @@ void TXMPPacket::LoadFromStream(Stream& stream)
 
 void TXMPPacket::SaveToStream(Stream& stream)
 {
+    SaveToStream(stream, std::numeric_limits<std::size_t>::max());
+}
+
+void TXMPPacket::SaveToStream(Stream& stream, std::size_t maxSize)
+{
     const Bytes xml = NeedDocument().Xml.Serialize();
+    const std::size_t headerSize = WriteSegmentHeader ? XMPHeader.size() : 0;
     if (WriteSegmentHeader)
         stream.Write(AsBytes(XMPHeader));
-    stream.Write(xml);
-    WriteByte(stream, ' ');
+    if (xml.size() < maxSize - std::min(maxSize, headerSize)) {
+        stream.Write(xml);
+        WriteByte(stream, ' ');
+        return;
+    }
+
+    // A copy, since the schemas and properties refer to the elements that this takes apart. Read
+    // back, it has no white space between elements either.
+    std::optional<Document> compact = Parse(xml);
+    if (!compact)
+        throw EInvalidXMPPacket();
+    for (const XmlNode description : compact->RDF.ChildElements())
+        if (IsDescription(description))
+            SpellSimplePropertiesAsAttributes(description);
+    stream.Write(compact->Xml.SerializeCompactly());
 }
 
 TXMPSchema& TXMPPacket::Schemas(int index)

@@ -18,7 +18,7 @@ public:
     TXMPPacket& operator=(const TXMPPacket&) = delete;
 
     void Clear();
-    /// Whether there is no schema. Properties that are written as attributes belong to none.
+    /// Whether there is no schema.
     bool IsEmpty() const { return schemas_.empty(); }
     /// Whether leaving the packet out of a file could lose something.
     bool HasContent() const { return loaded_ || !IsEmpty(); }
@@ -28,6 +28,10 @@ public:
     /// Throws EInvalidXMPPacket where `TryLoadFromStream` fails.
     void LoadFromStream(platform::Stream& stream);
     void SaveToStream(platform::Stream& stream);
+    /// Where the saved form would take more than `maxSize` bytes, the packet is written compactly
+    /// instead: without white space between its nodes or padding behind them, and with its simple
+    /// properties as attributes where that is shorter. That form can still be larger.
+    void SaveToStream(platform::Stream& stream, std::size_t maxSize);
 
     int SchemaCount() const { return static_cast<int>(schemas_.size()); }
     /// In the order of their namespaces.

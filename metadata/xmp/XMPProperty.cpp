@@ -60,6 +60,11 @@ TXMPProperty::TXMPProperty(const TXMPUpdatePolicy& policy, XmlNode element, cons
 
 void TXMPProperty::WorkOutKind()
 {
+    // A simple property written as an attribute of its rdf:Description is its own value.
+    if (element_.IsAttribute()) {
+        valueNode_ = element_;
+        return;
+    }
     // The short form of a structure, in which the members stand directly inside the property.
     if (!IsArrayItem() && element_.Attribute(RDFNamespace, "parseType") == "Resource") {
         kind_ = vkStructure;
@@ -112,10 +117,16 @@ void TXMPProperty::SetKind(TXMPValueKind kind)
 void TXMPProperty::ResetTo(TXMPValueKind kind)
 {
     subProperties_.clear();
-    if (valueNode_ == element_)
+    if (element_.IsAttribute()) {
+        // Only an element holds anything but text.
+        XmlNode element = element_.Parent().AppendElement(element_.NamespaceUri(), element_.QualifiedName());
+        element_.Remove();
+        element_ = element;
+    } else if (valueNode_ == element_) {
         element_.SetText("");
-    else if (valueNode_)
+    } else if (valueNode_) {
         valueNode_->Remove();
+    }
     valueNode_.reset();
     // A value can also be spelled as attributes, and RDF forbids those beside the new content.
     element_.RemoveAttributesOutside(XmlNode::XmlNamespace);

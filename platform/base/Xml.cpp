@@ -140,6 +140,16 @@ bool XmlNode::IsText() const
     return Native(node_)->type == XML_TEXT_NODE;
 }
 
+bool XmlNode::IsAttribute() const
+{
+    return Native(node_)->type == XML_ATTRIBUTE_NODE;
+}
+
+XmlNode XmlNode::Parent() const
+{
+    return XmlNode(Native(node_)->parent);
+}
+
 std::vector<XmlNode> XmlNode::Children() const
 {
     std::vector<XmlNode> children;
@@ -153,6 +163,20 @@ std::vector<XmlNode> XmlNode::ChildElements() const
     std::vector<XmlNode> elements = Children();
     std::erase_if(elements, [](XmlNode child) { return !child.IsElement(); });
     return elements;
+}
+
+std::vector<XmlNode> XmlNode::Attributes() const
+{
+    std::vector<XmlNode> attributes;
+    if (IsElement())
+        for (xmlAttr* attribute = Native(node_)->properties; attribute; attribute = attribute->next)
+            attributes.push_back(XmlNode(attribute));
+    return attributes;
+}
+
+bool XmlNode::DeclaresNamespaces() const
+{
+    return IsElement() && Native(node_)->nsDef;
 }
 
 std::string_view XmlNode::LocalName() const
@@ -182,6 +206,13 @@ std::string XmlNode::Text() const
 
 void XmlNode::SetText(std::string_view text)
 {
+    if (IsAttribute()) {
+        // The same attribute, with a new value as it stands, like SetAttribute's.
+        xmlNode* attribute = Native(node_);
+        Allocated(
+            xmlSetNsProp(attribute->parent, attribute->ns, attribute->name, CharsOrNull(Storable(text))));
+        return;
+    }
     // Setting an element's content in one step would take every "&" for the start of an entity.
     xmlNodeSetContent(Native(node_), reinterpret_cast<const xmlChar*>(""));
     xmlNodeAddContent(Native(node_), CharsOrNull(Storable(text)));
@@ -203,6 +234,7 @@ void XmlNode::SetAttribute(std::string_view uri, std::string_view qualifiedName,
 
 void XmlNode::RemoveAttributesOutside(std::string_view keptUri)
 {
+    Require(IsElement(), "attributes belong to an element");
     for (xmlAttr* next = Native(node_)->properties; next;) {
         xmlAttr* attribute = std::exchange(next, next->next);
         if (!attribute->ns || View(attribute->ns->href) != keptUri)
@@ -269,17 +301,39 @@ XmlNode XmlDocument::Root() const
     return XmlNode(xmlDocGetRootElement(static_cast<xmlDoc*>(document_.get())));
 }
 
-Bytes XmlDocument::Serialize() const
+namespace {
+
+/// What `write` puts into the writer, as UTF-8.
+template <class Write>
+Bytes Serialized(Write write)
 {
     const QuietErrors quiet;
     const Handle<xmlBuffer, xmlBufferFree> buffer(Allocated(xmlBufferCreate()));
     xmlSaveCtxt* writer = Allocated(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
-    const bool written = xmlSaveDoc(writer, static_cast<xmlDoc*>(document_.get())) >= 0;
+    const bool written = write(writer);
     if (xmlSaveClose(writer) < 0 || !written)
         throw EXmlError("The XML document cannot be written");
 
     const xmlChar* content = xmlBufferContent(buffer.get());
     return {content, content + xmlBufferLength(buffer.get())};
+}
+
+} // namespace
+
+Bytes XmlDocument::Serialize() const
+{
+    return Serialized(
+        [&](xmlSaveCtxt* writer) { return xmlSaveDoc(writer, static_cast<xmlDoc*>(document_.get())) >= 0; });
+}
+
+Bytes XmlDocument::SerializeCompactly() const
+{
+    return Serialized([&](xmlSaveCtxt* writer) {
+        bool written = true;
+        for (xmlNode* node = static_cast<xmlDoc*>(document_.get())->children; node; node = node->next)
+            written = xmlSaveTree(writer, node) >= 0 && written;
+        return written;
+    });
 }
 
 } // namespace platform

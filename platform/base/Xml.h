@@ -24,17 +24,23 @@ public:
 
     bool IsElement() const;
     bool IsText() const;
+    bool IsAttribute() const;
+    /// An attribute's parent is its element.
+    XmlNode Parent() const;
     std::vector<XmlNode> Children() const;
     std::vector<XmlNode> ChildElements() const;
+    /// An element's attributes, without its namespace declarations.
+    std::vector<XmlNode> Attributes() const;
+    bool DeclaresNamespaces() const;
 
     std::string_view LocalName() const;
     std::string_view Prefix() const;
     std::string QualifiedName() const;
     std::string_view NamespaceUri() const;
 
-    /// For an element, all the text inside it.
+    /// For an element, all the text inside it; for an attribute, its value.
     std::string Text() const;
-    /// Replaces the whole content. Characters that XML cannot hold are left out.
+    /// Replaces the whole content, or an attribute's value. Characters that XML cannot hold are left out.
     void SetText(std::string_view text);
 
     /// An empty `uri` asks for an attribute without a namespace.
@@ -69,8 +75,10 @@ public:
     static std::optional<XmlDocument> Parse(ByteView xml);
 
     XmlNode Root() const;
-    /// As UTF-8, without an XML declaration.
+    /// As UTF-8, without an XML declaration, and with a line break behind each node at the top level.
     Bytes Serialize() const;
+    /// The same without those line breaks.
+    Bytes SerializeCompactly() const;
 
 private:
     explicit XmlDocument(void* document);

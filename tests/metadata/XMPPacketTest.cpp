@@ -1,4 +1,5 @@
 #include "metadata/ReaderWriter.Exif.Consts.h"
+#include "metadata/jpeg/ReaderWriter.Exif.JPEGUtils.h"
 #include "metadata/xmp/ReaderWriter.Exif.XMPUtils.h"
 #include "tests/metadata/Fixtures.h"
 #include "tests/support/Files.h"
@@ -52,7 +53,7 @@ TEST_F(XMPPacket, UpdatesFollowThePolicyAndSpareTheRest)
     ASSERT_TRUE(Load(
         XMPWith("<rdf:Description rdf:about='id' dc:format='kept'><tiff:Make>a</tiff:Make></rdf:Description>"
                 "<rdf:Description><!--note--><tiff:make>a</tiff:make></rdf:Description>")));
-    EXPECT_EQ(packet_.SchemaCount(), 1);
+    EXPECT_EQ(packet_.SchemaCount(), 2);
 
     packet_.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
     packet_.UpdateProperty(Schema::TIFF, "Make", "b");
@@ -130,6 +131,69 @@ TEST_F(XMPPacket, APacketWithoutRDFIsEmptyAndTakesProperties)
         "<r:RDF xmlns:r='http://www.w3.org/1999/02/22-rdf-syntax-ns#'/></x:xmpmeta>";
     for (const std::string& packet : {"<x:xmpmeta " + meta + ">", "<x:meta " + meta + "/>", otherPrefix})
         EXPECT_FALSE(Load(packet)) << packet;
+}
+
+TEST_F(XMPPacket, AttributesAreSimplePropertiesOfTheirSchema)
+{
+    ASSERT_TRUE(Load(XMPWith(R"(<rdf:Description rdf:about="" xml:lang="en" exif:PixelXDimension="640" )"
+                             R"(tiff:Software="Firmware" tiff:Make="M&amp;" dc:subject="a">)"
+                             "<exif:PixelYDimension>480</exif:PixelYDimension></rdf:Description>")));
+    EXPECT_EQ(packet_.SchemaCount(), 3);
+
+    packet_.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
+    packet_.UpdateIntegerProperty(Schema::Exif, "PixelXDimension", 320);
+    packet_.UpdateIntegerProperty(Schema::Exif, "PixelYDimension", 240);
+    packet_.UpdateProperty(Schema::TIFF, "Software", "Halvorn & \"Skalora\"");
+    packet_.UpdateProperty(Schema::TIFF, "Make", "");
+    packet_.UpdateProperty(Schema::DublinCore, "subject", "a,b", vkBag);
+
+    const std::string saved = Saved();
+    EXPECT_THAT(saved,
+                AllOf(HasSubstr(R"(exif:PixelXDimension="320")"), Not(HasSubstr("<exif:PixelXDimension")),
+                      HasSubstr("<exif:PixelYDimension>240<"), Not(HasSubstr("Make"))));
+    const support::TempFolder folder;
+    EXPECT_EQ(support::RunTool({"exiftool", "-validate", "-a", "-G1", "-s", "-XMP:all", "-Warning",
+                                support::WriteFile(folder / "packet.xmp", saved.substr(XMPHeader.size()))}),
+              "[ExifTool]      Validate                        : OK\n"
+              "[XMP-exif]      ExifImageWidth                  : 320\n"
+              "[XMP-tiff]      Software                        : Halvorn & \"Skalora\"\n"
+              "[XMP-exif]      ExifImageHeight                 : 240\n"
+              "[XMP-dc]        Subject                         : a, b\n");
+}
+
+TEST_F(XMPPacket, APacketTooLargeForItsLimitIsWrittenCompactly)
+{
+    // Indented as programs write it, and with a value in the quotes of an attribute.
+    ASSERT_TRUE(Load(
+        XMPWith("<rdf:Description rdf:about='' tiff:Model='short'>\n"
+                "   <tiff:Make>  Maker &amp; &lt;Co&gt;  </tiff:Make>\n"
+                "   <dc:format>&quot;a&quot;\tb&quot;\nc&quot;</dc:format>\n"
+                "   <exif:ExposureTime xml:lang='x-default'>1/8</exif:ExposureTime>\n"
+                "   <dc:subject>\n    <rdf:Bag>\n     <rdf:li>a</rdf:li>\n    </rdf:Bag>\n   </dc:subject>\n"
+                "  </rdf:Description>") +
+        std::string(2000, ' ') + "\n"));
+    const std::string usual = Saved();
+    const auto savedWithin = [this](std::size_t maxSize) {
+        platform::MemoryStream stream;
+        packet_.SaveToStream(stream, maxSize);
+        return TextOf(stream);
+    };
+    EXPECT_EQ(savedWithin(usual.size()), usual);
+
+    const std::string compact = savedWithin(usual.size() - 1);
+    EXPECT_THAT(compact, AllOf(HasSubstr(R"(tiff:Make="  Maker &amp; &lt;Co&gt;  ")"),
+                               HasSubstr("<dc:format>"), HasSubstr("<exif:ExposureTime xml:lang"),
+                               Not(HasSubstr(">\n")), Not(HasSubstr("  <"))));
+    EXPECT_LT(compact.size(), usual.size());
+    EXPECT_EQ(Saved(), usual) << "the packet itself stays as it was";
+
+    const support::TempFolder folder;
+    const auto read = [&](const std::string& packet) {
+        return support::RunTool({"exiftool", "-validate", "-a", "-G1", "-s", "-XMP:all", "-Warning",
+                                 support::WriteFile(folder / "packet.xmp", packet.substr(XMPHeader.size()))});
+    };
+    EXPECT_THAT(read(usual), HasSubstr("Maker & <Co>"));
+    EXPECT_EQ(read(compact), read(usual));
 }
 
 } // namespace

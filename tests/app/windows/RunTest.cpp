@@ -268,6 +268,78 @@ TEST_F(RunFromWindow, AJpegKeepsTheResolutionThatItsJfifSegmentGives)
     EXPECT_NE(resolution(encoders), cases[0].Resolution);
 }
 
+TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
+{
+    const auto exifTool = [](std::vector<std::string> arguments, const std::filesystem::path& file) {
+        arguments.insert(arguments.begin(), "exiftool");
+        arguments.push_back(file);
+        return RunTool(arguments);
+    };
+    const auto photo = [&](const char* name, const std::vector<std::string>& tags) {
+        const std::filesystem::path file = folder / name;
+        RunTool({"convert", "-size", "640x480", "gradient:red-blue", file});
+        std::vector<std::string> arguments{"-q", "-overwrite_original", "-Make=Maker", "-ExifImageWidth=640",
+                                           "-ExifImageHeight=480"};
+        arguments.insert(arguments.end(), tags.begin(), tags.end());
+        exifTool(arguments, file);
+        return file;
+    };
+
+    // Near its limit exiftool leaves the padding out by itself; asked not to indent or break lines,
+    // it leaves nothing that reading could drop. The description makes the packet 65,502 bytes.
+    const auto full = [&](std::size_t descriptionSize) {
+        const auto description = WriteFile(folder / "description.txt", std::string(descriptionSize, 'x'));
+        return photo("full.jpg",
+                     {"-api", "Compact=NoIndent,NoNewline", "-XMP-dc:Description<=" + description.string(),
+                      "-XMP-dc:Title=See", "-XMP-dc:Subject=a", "-XMP-dc:Subject=b",
+                      "-XMP-xmp:CreatorTool=Camera", "-XMP-tiff:Software=Firmware",
+                      "-XMP-exif:ExifImageWidth=640", "-XMP-exif:ExifImageHeight=480"});
+    };
+    constexpr std::size_t PacketSize = 65502;
+    const auto packetSize = [&](const std::filesystem::path& file) {
+        return exifTool({"-b", "-XMP"}, file).size();
+    };
+    const std::size_t firstTry = packetSize(full(64000));
+    const std::filesystem::path fullSource = full(64000 + PacketSize - firstTry);
+    ASSERT_EQ(packetSize(fullSource), PacketSize);
+
+    const std::filesystem::path attributesSource = photo(
+        "attributes.jpg",
+        {"-XMP<=" +
+         WriteFile(
+             folder / "attributes.xmp",
+             "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+             "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+             "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+             R"(<rdf:Description rdf:about="" xmlns:exif="http://ns.adobe.com/exif/1.0/" exif:PixelXDimension="640" exif:PixelYDimension="480"/>)"
+             "</rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
+             .string()});
+
+    prog.TakeParameters({fullSource, attributesSource});
+    Click("rb_benutzer");
+    Retype(Main<QComboBox>("act_sizebenutzer_x"), "320");
+    Retype(Main<QComboBox>("act_sizebenutzer_y"), "240");
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    const std::vector<std::string> otherXMP{"-a", "-G1", "-s", "-XMP:all", "--Software", "--ExifImage*"};
+    const std::vector<std::string> warnings{"-validate", "-a", "-s3", "-Warning"};
+    for (const std::filesystem::path& source : {fullSource, attributesSource}) {
+        const std::filesystem::path output = folder / "new" / source.filename();
+        // Once each: a second value would show up too.
+        EXPECT_EQ(exifTool({"-a", "-s3", "-XMP:ExifImageWidth", "-XMP:ExifImageHeight",
+                            "-EXIF:ExifImageWidth", "-EXIF:ExifImageHeight"},
+                           output),
+                  "320\n240\n320\n240\n")
+            << source;
+        EXPECT_EQ(exifTool(otherXMP, output), exifTool(otherXMP, source)) << source;
+        EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, source)) << source;
+    }
+    EXPECT_EQ(exifTool({"-s3", "-XMP:Software"}, folder / "new/full.jpg"), "Halvorn Media Skalora\n");
+}
+
 /// Photos as cameras leave them: stored on their side, mirrored or upside down, with Exif data that says so.
 using RunTurnedPhotosFromWindow = ProgramFixture;
 
