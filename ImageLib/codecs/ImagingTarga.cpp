@@ -344,7 +344,9 @@ TTargaFileFormat::TTargaFileFormat()
                         .Masks = "*.tga",
                         .CanLoad = true,
                         .CanSave = true,
-                        .SupportedFormats = {Index8, Gray8, A1R5G5B5, R8G8B8, A8R8G8B8}})
+                        .SupportedFormats = {Index8, Gray8, A1R5G5B5, R8G8B8, A8R8G8B8},
+                        // As the header's sides are written.
+                        .LargestSide = std::numeric_limits<std::int16_t>::max()})
 {
     RegisterOption(OptionTargaRLE, &UseRLE);
 }

@@ -33,7 +33,8 @@ bool TImageFormats::Contains(TImageFormat format) const
 
 TImageFileFormat::TImageFileFormat(const FormatDescription& description)
     : name_(description.Name), canLoad_(description.CanLoad), canSave_(description.CanSave),
-      isMultiImage_(description.IsMultiImage), supportedFormats_(description.SupportedFormats)
+      isMultiImage_(description.IsMultiImage), supportedFormats_(description.SupportedFormats),
+      largestSide_(description.LargestSide)
 {
     AddMasks(description.Masks);
 }
@@ -164,7 +165,15 @@ bool TImageFileFormat::PrepareSave(ImageSpan images, int& index)
         index = 0;
     firstIdx_ = index;
     lastIdx_ = all ? CheckedCast<int>(images.size() - 1) : index;
-    return IsImageArrayValid(ImagesToSave(images));
+    if (!IsImageArrayValid(ImagesToSave(images)))
+        return false;
+    // Before the codec takes memory for a conversion, and apart from every other failure: a caller
+    // may try again smaller.
+    for (const TImageData& image : ImagesToSave(images))
+        if (std::max(image.Width, image.Height) > LargestSide())
+            throw EImageTooLarge(fmt::format("An image of {} x {} pixels is larger than \"{}\" can hold.",
+                                             image.Width, image.Height, name_));
+    return true;
 }
 
 bool TImageFileFormat::Save(platform::Stream& stream, ImageSpan images, int index)

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ struct FormatDescription {
     bool CanLoad = false;
     bool CanSave = false;
     bool IsMultiImage = false;
-    TImageFormats SupportedFormats; ///< What the codec can write.
+    TImageFormats SupportedFormats;                    ///< What the codec can write.
+    int LargestSide = std::numeric_limits<int>::max(); ///< Of an image that the codec can write.
 };
 
 /// An image in a format that the codec can write: the caller's own, or a converted copy. It tests
@@ -70,6 +72,9 @@ public:
     bool MatchesFileName(const std::filesystem::path& name) const;
     virtual TImageFormats GetSupportedFormats() const { return supportedFormats_; }
     virtual bool IsSupported(const TImageData& image) const;
+    /// The longest side of an image that a save can write with the options in force. A save of a
+    /// longer one throws EImageTooLarge.
+    virtual int LargestSide() const { return largestSide_; }
 
     /// Whether the content at the handle's position looks like this format. The position stays.
     virtual bool TestFormat(IOHandle handle) const;
@@ -128,6 +133,7 @@ private:
     bool canSave_;
     bool isMultiImage_;
     TImageFormats supportedFormats_;
+    int largestSide_;
     int firstIdx_ = 0;
     int lastIdx_ = 0;
 };

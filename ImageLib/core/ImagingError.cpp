@@ -14,6 +14,9 @@ void RaiseImagingMessage(std::string message)
         } catch (const ELoadLimitExceeded& inner) {
             // The load must still recognise the limit, however many operations have wrapped it.
             throw ELoadLimitExceeded(message + inner.what());
+        } catch (const EImageTooLarge& inner) {
+            // So must the caller of a save that refuses the size.
+            throw EImageTooLarge(message + inner.what());
         } catch (const std::exception& inner) {
             message += inner.what();
         }

@@ -18,6 +18,12 @@ public:
     using EImagingError::EImagingError;
 };
 
+/// A save was given an image with a side longer than its file format can hold. Smaller, it may be saved.
+class EImageTooLarge : public EImagingError {
+public:
+    using EImagingError::EImagingError;
+};
+
 [[noreturn]] void RaiseImagingMessage(std::string message);
 
 /// Throws an EImagingError. Called while another exception is being handled, it appends that one's

@@ -2,6 +2,7 @@
 
 #include "ImageLib/core/Options.h"
 #include "app/logic/FileSearch.h"
+#include "app/logic/ImageFiles.h"
 #include "app/logic/Numbers.h"
 #include "app/logic/Photo.h"
 
@@ -115,10 +116,11 @@ private:
         if (settings_.Size.Mode != SizeMode::FileSize)
             return ChooseTarget(settings_.Size, seen, memory_.Target);
 
-        const PixelSize size =
-            SizeForFileSize(numbers_.Kilobytes, seen, GetFileSize64(source), [&](PixelSize trial) {
-                return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter);
-            });
+        const auto trialSave = [&](PixelSize trial) {
+            return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter);
+        };
+        const PixelSize size = SizeForFileSize(numbers_.Kilobytes, seen, GetFileSize64(source), trialSave,
+                                               LargestSideFor(target));
         memory_.Target = {size.Width, size.Height, true};
     }
 

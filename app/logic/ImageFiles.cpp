@@ -7,6 +7,8 @@
 #include "app/logic/Paths.h"
 #include "platform/base/FileReplacement.h"
 
+#include <limits>
+
 namespace fs = std::filesystem;
 
 namespace app {
@@ -58,8 +60,11 @@ void ConvertForApplication(TImageData& image)
 
 bool EncodeIcon(const TImageData& image, platform::Stream& output)
 {
-    if (!IsImageValid(image) || std::max(image.Width, image.Height) > platform::LargestIconSide)
+    if (!IsImageValid(image))
         return false;
+    if (std::max(image.Width, image.Height) > platform::LargestIconSide)
+        throw EImageTooLarge(
+            fmt::format("An icon cannot be larger than {0} x {0} pixels.", platform::LargestIconSide));
     platform::Bitmap bitmap;
     ImageDataToBitmap(ConvertedImage(image, TImageFormat::A8R8G8B8), bitmap);
     platform::Icon::Masked(bitmap, bitmap.TransparentColor()).SaveToStream(output);
@@ -107,6 +112,14 @@ bool SaveImageFile(const fs::path& path, const TImageData& image)
         return SaveIcon(path, image);
     TImageFileFormat* format = FindFormatByFileName(path);
     return format && format->SaveToFile(path, {&image, 1}, true);
+}
+
+int LargestSideFor(const fs::path& path)
+{
+    if (IsIconFile(path))
+        return platform::LargestIconSide;
+    const TImageFileFormat* format = FindFormatByFileName(path);
+    return format ? format->LargestSide() : std::numeric_limits<int>::max();
 }
 
 bool EncodeImageFile(const fs::path& path, const TImageData& image, platform::Stream& output)

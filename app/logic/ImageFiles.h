@@ -17,9 +17,13 @@ bool IsIconFile(const std::filesystem::path& path);
 bool LoadImageFile(const std::filesystem::path& path, imaging::TImageData& image);
 
 /// Saves in the format that the name asks for. Answers false when that format is unknown or cannot
-/// be written, as for an icon above 256 pixels a side. Unless it answers true, a file of that name
-/// stays as it was.
+/// be written. An image with a side longer than LargestSideFor allows throws imaging::EImageTooLarge.
+/// Unless it answers true, a file of that name stays as it was.
 bool SaveImageFile(const std::filesystem::path& path, const imaging::TImageData& image);
+
+/// The longest side of an image that can be saved under the name with the options in force: 256 for
+/// icons. Without limit when no format can be saved so.
+int LargestSideFor(const std::filesystem::path& path);
 
 /// Writes to `output` what SaveImageFile would write to the file, and touches no file.
 bool EncodeImageFile(const std::filesystem::path& path, const imaging::TImageData& image,

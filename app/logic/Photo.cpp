@@ -96,22 +96,26 @@ void Photo::Resize(PixelSize sizeAsSeen, ResizeFilter filter)
     ResizeImage(image_, size.Width, size.Height, filter);
 }
 
-std::optional<std::int64_t> Photo::BytesWhenSaved(const fs::path& target, PixelSize sizeAsSeen,
-                                                  ResizeFilter filter) const
+std::variant<std::int64_t, TrialFault> Photo::BytesWhenSaved(const fs::path& target, PixelSize sizeAsSeen,
+                                                             ResizeFilter filter) const
 {
     const PixelSize size = Turned(sizeAsSeen, orientation_);
     TImageData resized;
     try {
         resized = ResizedImage(image_, size.Width, size.Height, filter);
     } catch (const std::exception&) {
-        return std::nullopt;
+        return TrialFault::Unresizable;
     }
     // The target size leaves the colour profile out, as it leaves the metadata out.
     resized.IccProfile.clear();
     // The trial measures the pixels that the save writes, since turned ones pack differently.
     if (!metadata_ || !IsSavedAsJpeg(target))
         OrientImage(resized, orientation_);
-    return Encoded(target, resized).Size();
+    try {
+        return Encoded(target, resized).Size();
+    } catch (const EImageTooLarge&) {
+        return TrialFault::TooLarge;
+    }
 }
 
 void Photo::Save(const fs::path& target)

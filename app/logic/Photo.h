@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <variant>
 
 namespace app {
 
@@ -26,9 +27,11 @@ public:
     /// To a size as seen. A failure leaves the image as it was.
     void Resize(PixelSize sizeAsSeen, imaging::ResizeFilter filter);
 
-    /// Tries a save in memory, without the metadata. Gives nothing when the image cannot be resized so.
-    std::optional<std::int64_t> BytesWhenSaved(const std::filesystem::path& target, PixelSize sizeAsSeen,
-                                               imaging::ResizeFilter filter) const;
+    /// Tries a save in memory, without the metadata. Gives the fault instead when the image cannot be
+    /// resized so or the target's format cannot hold it; any other failure throws.
+    std::variant<std::int64_t, TrialFault> BytesWhenSaved(const std::filesystem::path& target,
+                                                          PixelSize sizeAsSeen,
+                                                          imaging::ResizeFilter filter) const;
 
     /// The target is replaced once, by the finished file with its metadata, or not at all: it may be
     /// the source itself. A target without the source's Exif data gets the pixels turned to stand as

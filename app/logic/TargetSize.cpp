@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace app {
 namespace {
@@ -41,6 +42,21 @@ PixelSize WithAreaScaled(PixelSize size, double ratio)
         return static_cast<int>(result);
     };
     return {scaled(size.Width), scaled(size.Height)};
+}
+
+int LongerSide(PixelSize size)
+{
+    return std::max(size.Width, size.Height);
+}
+
+/// Shrunk in proportion until no side is longer than `largest`. Each side keeps a pixel at least.
+PixelSize Within(PixelSize size, int largest)
+{
+    const int longer = LongerSide(size);
+    if (longer <= largest)
+        return size;
+    const Ratio scale{largest, longer};
+    return {std::max(Scaled(size.Width, scale), 1), std::max(Scaled(size.Height, scale), 1)};
 }
 
 std::optional<Ratio> ParsePair(std::string_view text, std::string_view separator)
@@ -144,7 +160,7 @@ PixelSize DecideSize(const SizeSettings& settings, PixelSize source, SizeTarget&
 }
 
 PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourceBytes,
-                          const TrialSave& trialSave)
+                          const TrialSave& trialSave, int largestSide)
 {
     constexpr int FewestTrials = 2;
     constexpr int MostTrials = 11;
@@ -153,17 +169,32 @@ PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourc
         return kilobytes * BytesPerKilobyte / static_cast<double>(bytes);
     };
 
-    PixelSize size = WithAreaScaled(source, wantedOver(sourceBytes));
+    // A format that refuses a size does not say by how much it is too large. The next trial halves
+    // the way down to the longest side that was saved, and none goes up to a side that was refused.
+    bool refused = false;
+    int longestSaved = 0;
+    PixelSize size = Within(WithAreaScaled(source, wantedOver(sourceBytes)), largestSide);
     for (int trial = 1; trial <= MostTrials; ++trial) {
-        const std::optional<std::int64_t> bytes = trialSave(size);
-        if (!bytes)
-            break;
-        const double ratio = wantedOver(*bytes);
-        size = WithAreaScaled(size, ratio);
-        if (trial >= FewestTrials && std::abs(ratio - 1) < Tolerance)
+        const std::variant<std::int64_t, TrialFault> result = trialSave(size);
+        if (const TrialFault* fault = std::get_if<TrialFault>(&result)) {
+            if (*fault == TrialFault::Unresizable || LongerSide(size) == 1)
+                break;
+            refused = true;
+            largestSide = LongerSide(size) - 1;
+            size = Within(size, (longestSaved + LongerSide(size)) / 2);
+            continue;
+        }
+        longestSaved = std::max(longestSaved, LongerSide(size));
+        const double ratio = wantedOver(std::get<std::int64_t>(result));
+        const PixelSize tried = std::exchange(size, Within(WithAreaScaled(size, ratio), largestSide));
+        // Trying a size again would give the same file again, as it does when only a larger image
+        // would come closer than the largest side allows.
+        if (trial >= FewestTrials && (std::abs(ratio - 1) < Tolerance || size == tried))
             break;
     }
-    return size;
+    // Between a side that was saved and one that was refused, a size that was not tried may be
+    // refused too.
+    return refused && longestSaved > 0 ? Within(size, longestSaved) : size;
 }
 
 } // namespace app

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace app {
 
@@ -53,13 +55,19 @@ void ChooseTarget(const SizeSettings& settings, PixelSize source, SizeTarget& ta
 /// be turned to the image's orientation.
 PixelSize DecideSize(const SizeSettings& settings, PixelSize source, SizeTarget& target);
 
-/// The size in bytes that the output has at a pixel size, or nothing when the image cannot be given
-/// that size.
-using TrialSave = std::function<std::optional<std::int64_t>(PixelSize)>;
+/// Why a trial save has no size in bytes to give.
+enum class TrialFault {
+    Unresizable, ///< The image cannot be given the pixel size.
+    TooLarge,    ///< The output's format cannot hold an image of the pixel size.
+};
 
-/// Closes in on the pixel size that gives a file of the wanted size, in two to eleven trials. A size
-/// that the image cannot be given ends the search and is the answer.
+/// The size in bytes that the output has at a pixel size, or why it has none.
+using TrialSave = std::function<std::variant<std::int64_t, TrialFault>(PixelSize)>;
+
+/// Closes in on the pixel size that gives a file of the wanted size, in two to eleven trials, with no
+/// side longer than `largestSide`. A size that the image cannot be given ends the search and is the
+/// answer. A size that the format refuses counts as too large, down to a single pixel.
 PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourceBytes,
-                          const TrialSave& trialSave);
+                          const TrialSave& trialSave, int largestSide = std::numeric_limits<int>::max());
 
 } // namespace app

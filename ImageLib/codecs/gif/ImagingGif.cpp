@@ -227,7 +227,9 @@ TGIFFileFormat::TGIFFileFormat()
                         .CanLoad = true,
                         .CanSave = true,
                         .IsMultiImage = true,
-                        .SupportedFormats = {TImageFormat::Index8}})
+                        .SupportedFormats = {TImageFormat::Index8},
+                        // The screen and every frame give their sides in 16 bits.
+                        .LargestSide = std::numeric_limits<std::uint16_t>::max()})
 {
     RegisterOption(OptionGifLoadAnimated, &LoadAnimated);
 }

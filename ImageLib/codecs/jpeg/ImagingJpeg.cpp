@@ -13,7 +13,8 @@ TJpegFileFormat::TJpegFileFormat()
                         .Masks = "*.jpg,*.jpeg,*.jfif,*.jpe,*.jif",
                         .CanLoad = true,
                         .CanSave = true,
-                        .SupportedFormats = {Gray8, R8G8B8}}),
+                        .SupportedFormats = {Gray8, R8G8B8},
+                        .LargestSide = JpegSettings::LargestSide}),
       Quality(JpegSettings::DefaultQuality)
 {
     RegisterOption(OptionJpegQuality, &Quality);

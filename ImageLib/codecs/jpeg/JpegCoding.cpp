@@ -13,6 +13,8 @@ using platform::RunJpegCallback;
 
 using Buffer = std::array<JOCTET, 16384>;
 
+static_assert(JpegSettings::LargestSide == JPEG_MAX_DIMENSION);
+
 class JpegSource : public jpeg_source_mgr {
 public:
     explicit JpegSource(ByteReader& in) : jpeg_source_mgr{}, in_(in)

@@ -9,6 +9,8 @@ namespace imaging {
 
 struct JpegSettings {
     static constexpr int DefaultQuality = 90;
+    /// Of the image, the longest side that libjpeg codes.
+    static constexpr int LargestSide = 65500;
 
     int Quality = DefaultQuality;
     bool Progressive = false;

@@ -36,6 +36,17 @@ TImageFormats TNetworkGraphicsFileFormat::GetSupportedFormats() const
             A8R8G8B8, R16G16B16, A16R16G16B16, B16G16R16, A16B16G16R16};
 }
 
+int TNetworkGraphicsFileFormat::LargestSide() const
+{
+    // A JNG frame's colours are a JPEG datastream.
+    return SavesJng() ? JpegSettings::LargestSide : TImageFileFormat::LargestSide();
+}
+
+bool TNetworkGraphicsFileFormat::SavesJng() const
+{
+    return kind_ == FileKind::Jng || (kind_ == FileKind::Mng && LossyCompression);
+}
+
 bool TNetworkGraphicsFileFormat::LoadImages(IOHandle handle, TDynImageDataArray& images, bool onlyFirst)
 {
     ByteReader in(GetCurrentIO(), handle);
@@ -69,8 +80,7 @@ bool TNetworkGraphicsFileFormat::SaveImages(IOHandle handle, ImageSpan images, i
         const CompatibleImage image = MakeCompatible(each);
         if (!image)
             return false;
-        const bool asJng = kind_ == FileKind::Jng || (kind_ == FileKind::Mng && LossyCompression);
-        file.Frames.push_back(asJng ? EncodeJNGFrame(*image, jng) : EncodePNGFrame(*image, png));
+        file.Frames.push_back(SavesJng() ? EncodeJNGFrame(*image, jng) : EncodePNGFrame(*image, png));
         if (kind_ == FileKind::Png)
             file.Frames.back().ColorProfile = ColorProfileChunk(FittingIccProfile(*image), png);
         file.FrameWidth = std::max(file.FrameWidth, image->Width);

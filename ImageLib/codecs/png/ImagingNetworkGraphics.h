@@ -10,6 +10,7 @@ class TNetworkGraphicsFileFormat : public TImageFileFormat {
 public:
     bool TestFormat(IOHandle handle) const override;
     TImageFormats GetSupportedFormats() const override;
+    int LargestSide() const override;
 
     /// 0 to 4: that row filter. 5: Paeth for colour images, else none. 6: the best for each row.
     OptionValue PreFilter;
@@ -29,6 +30,8 @@ protected:
     void ValidateOptions() override;
 
 private:
+    bool SavesJng() const;
+
     FileKind kind_;
 };
 

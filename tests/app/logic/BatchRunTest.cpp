@@ -1,6 +1,7 @@
 #include "app/logic/BatchRun.h"
 
 #include "ImageLib/core/Options.h"
+#include "app/logic/Photo.h"
 #include "platform/base/FileStream.h"
 #include "tests/app/OrientedPhotos.h"
 #include "tests/support/ColorProfiles.h"
@@ -314,6 +315,68 @@ TEST_F(BatchRun, ReachesAFileSizeWithThePhotoAsSeen)
     EXPECT_NEAR(width * 3.0 / 2, height, 1.5) << size;
     EXPECT_NEAR(fs::file_size(Folder / "a-1.png") / 1024.0, 40, 2);
     EXPECT_LT(SeenDifference(Folder / "a-1.png", source, size + "!"), 4);
+}
+
+TEST_F(BatchRun, TellsATrialThatTheFormatRefusesForItsSizeFromOtherFailures)
+{
+    using imaging::ResizeFilter;
+    const Photo photo(Source("a.png"));
+    const auto trial = [&](const char* target, PixelSize size) {
+        return photo.BytesWhenSaved(Folder / target, size, ResizeFilter::Bilinear);
+    };
+    for (const auto& [target, size] : {std::pair{"a.ico", PixelSize{257, 2}},
+                                       {"a.cur", {2, 257}},
+                                       {"a.gif", {65536, 1}},
+                                       {"a.jpg", {1, 65501}}}) {
+        EXPECT_EQ(trial(target, size), (std::variant<std::int64_t, TrialFault>(TrialFault::TooLarge)))
+            << target;
+    }
+    EXPECT_EQ(trial("a.ico", {0, 2}), (std::variant<std::int64_t, TrialFault>(TrialFault::Unresizable)));
+    EXPECT_THROW(trial("a.xyz", {2, 2}), imaging::EImagingError);
+    EXPECT_TRUE(std::holds_alternative<std::int64_t>(trial("a.ico", {256, 2})));
+    EXPECT_THAT(Folder.Files(), ElementsAre("a.png"));
+}
+
+TEST_F(BatchRun, ReachesAFileSizeWithAnIconOrACursorOfAtMost256Pixels)
+{
+    // Smooth photos make small files, so that the first guess from the source's size is far too large.
+    const struct {
+        PixelSize Source;
+        double Kilobytes;
+        const char* Extension;
+        std::optional<PixelSize> Largest; ///< When even the largest icon is smaller than asked.
+    } cases[] = {
+        {{640, 480}, 40, "ico", {}},
+        {{900, 600}, 40, "cur", {}},
+        {{640, 480}, 5, "ico", {}},
+        {{640, 480}, 400, "ico", PixelSize{256, 192}},
+        {{200, 20}, 40, "cur", PixelSize{256, 26}},
+    };
+    for (const auto& each : cases) {
+        const fs::path source = Folder / "photo.jpg";
+        WriteWithMagick(source, GradientImage(each.Source.Width, each.Source.Height));
+        Settings = {.Size = {.Mode = SizeMode::FileSize, .FileSize = fmt::format("{}", each.Kilobytes)},
+                    .Output = {.Name = "%name%", .Format = fmt::format("*.{} - ", each.Extension)}};
+        Script.Run({source}, Settings);
+
+        const fs::path output = fs::path(source).replace_extension(each.Extension);
+        PixelSize size;
+        ASSERT_EQ(std::sscanf(RunTool({"icotool", "-l", output}).c_str(),
+                              "--icon --index=1 --width=%d --height=%d --bit-depth=32 --palette-size=0\n",
+                              &size.Width, &size.Height),
+                  2)
+            << output;
+        EXPECT_EQ(Identify(output.filename(), "%wx%h"), fmt::format("{}x{}", size.Width, size.Height));
+        if (each.Largest) {
+            EXPECT_EQ(size, *each.Largest);
+        } else {
+            EXPECT_LE(std::max(size.Width, size.Height), 256);
+            EXPECT_NEAR(size.Width * each.Source.Height, size.Height * each.Source.Width, each.Source.Width);
+            EXPECT_NEAR(fs::file_size(output) / 1024.0, each.Kilobytes, 0.02 * each.Kilobytes) << output;
+        }
+        fs::remove(output);
+    }
+    EXPECT_THAT(Script.Messages, IsEmpty());
 }
 
 } // namespace

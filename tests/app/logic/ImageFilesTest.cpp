@@ -124,14 +124,56 @@ TEST_F(ImageFiles, LoadsTheDeepestEntryAndOfThoseTheLargest)
 TEST_F(ImageFiles, AnIconThatCannotBeSavedLeavesTheOldFile)
 {
     const fs::path file = WriteFile(folder / "x.ico", "old");
-    for (const TImageData& image : {NoiseImage(257, 1), NoiseImage(1, 257), TImageData()})
-        EXPECT_FALSE(SaveImageFile(file, image));
+    for (const TImageData& image : {NoiseImage(257, 1), NoiseImage(1, 257)})
+        EXPECT_THROW(SaveImageFile(file, image), EImageTooLarge);
+    EXPECT_FALSE(SaveImageFile(file, TImageData()));
     {
         const FileSizeLimit limit(100);
         EXPECT_THROW(SaveImageFile(file, NoiseImage(16, 16)), fs::filesystem_error);
     }
     EXPECT_EQ(ReadText(file), "old");
     EXPECT_THAT(folder.Files(), ElementsAre("x.ico"));
+}
+
+TEST_F(ImageFiles, ASideLongerThanTheFormatHoldsIsRefusedAsTooLarge)
+{
+    const ScopedOptions options;
+    SetOption(OptionMngLossyCompression, OptionTrue);
+    // ImageMagick takes no image this high, and the icons' largest is read in the batch run's tests.
+    const struct {
+        const char* Name;
+        int Largest;
+        std::vector<std::string> Reader; ///< Writes a netpbm file of its input.
+    } cases[] = {{"x.jpg", 65500, {"djpeg", "-pnm"}},
+                 {"x.gif", 65535, {"giftopnm"}},
+                 {"x.tga", 32767, {"tgatoppm"}},
+                 {"x.jng", 65500, {}},
+                 {"x.mng", 65500, {}},
+                 {"x.ico", 256, {}},
+                 {"x.cur", 256, {}}};
+    for (const auto& [name, largest, reader] : cases) {
+        const fs::path file = WriteFile(folder / name, "old");
+        EXPECT_EQ(LargestSideFor(file), largest) << name;
+        for (const TImageData& image : {NoiseImage(largest + 1, 1), NoiseImage(1, largest + 1)}) {
+            platform::MemoryStream encoded;
+            EXPECT_THROW(EncodeImageFile(file, image, encoded), EImageTooLarge) << name;
+            EXPECT_THROW(SaveImageFile(file, image), EImageTooLarge) << name;
+        }
+        EXPECT_EQ(ReadText(file), "old");
+
+        ASSERT_TRUE(SaveImageFile(file, NoiseImage(1, largest))) << name;
+        if (reader.empty())
+            continue;
+        std::vector<std::string> read = reader;
+        read.push_back(file);
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(std::sscanf(RunTool(read).c_str(), "P%*d %d %d", &width, &height), 2) << name;
+        EXPECT_EQ(std::pair(width, height), std::pair(1, largest)) << name;
+    }
+    EXPECT_THAT(folder.Files(), testing::SizeIs(std::size(cases)));
+    EXPECT_EQ(LargestSideFor(folder / "x.png"), std::numeric_limits<int>::max());
+    EXPECT_EQ(LargestSideFor(folder / "x.xyz"), std::numeric_limits<int>::max());
 }
 
 TEST(LoadImageFile, ShowsGrayFloatsAsGray)

@@ -3,9 +3,16 @@
 #include <gmock/gmock.h>
 
 namespace app {
+
+inline void PrintTo(PixelSize size, std::ostream* out)
+{
+    *out << size.Width << " x " << size.Height;
+}
+
 namespace {
 
 using enum SizeMode;
+using namespace testing;
 
 PixelSize SizeOf(PixelSize source, const SizeSettings& settings)
 {
@@ -71,6 +78,64 @@ TEST(TargetSize, ForAFileSizeTakesTwoToElevenTrials)
     int trials = 0;
     SizeForFileSize(16, {1024, 1024}, 1024 * 1024, [&](PixelSize) { return 17 * 1024 + ++trials; });
     EXPECT_EQ(trials, 11);
+}
+
+/// Saves four bytes a pixel, as an icon does, and notes the sizes that it is given.
+struct FourBytesAPixel {
+    std::variant<std::int64_t, TrialFault> operator()(PixelSize size)
+    {
+        Tried.push_back(size);
+        if (std::max(size.Width, size.Height) > Holds)
+            return TrialFault::TooLarge;
+        return 4 * size.Width * size.Height;
+    }
+
+    int Holds = std::numeric_limits<int>::max(); ///< The longest side that it saves.
+    std::vector<PixelSize> Tried;
+};
+
+TEST(TargetSize, ForAFileSizeTriesNoSideLongerThanTheFormatHolds)
+{
+    // A 640 x 480 JPEG of 20 KB asks for a first trial of about 900 x 680.
+    FourBytesAPixel icon;
+    EXPECT_EQ(SizeForFileSize(40, {640, 480}, 20 * 1024, std::ref(icon), 256), (PixelSize{117, 88}));
+    EXPECT_THAT(icon.Tried, ElementsAre(PixelSize{256, 192}, PixelSize{117, 88}));
+
+    // Only a larger icon would come closer, and to try the largest again tells nothing new. So it is
+    // with a small strip, whose largest icon is not 40 KB.
+    icon.Tried.clear();
+    EXPECT_EQ(SizeForFileSize(400, {640, 480}, 20 * 1024, std::ref(icon), 256), (PixelSize{256, 192}));
+    EXPECT_THAT(icon.Tried, ElementsAre(PixelSize{256, 192}, PixelSize{256, 192}));
+    icon.Tried.clear();
+    EXPECT_EQ(SizeForFileSize(40, {2000, 20}, 1024, std::ref(icon), 256), (PixelSize{256, 3}));
+    EXPECT_THAT(icon.Tried, SizeIs(2));
+}
+
+TEST(TargetSize, ForAFileSizeTakesASizeThatTheFormatRefusesAsTooLarge)
+{
+    // The formats hold less than they say, which the search learns only from their refusals. Each
+    // needs 117 x 88 pixels for 40 KB.
+    for (const int holds : {60, 80, 90, 99, 100, 101, 110, 115, 150}) {
+        FourBytesAPixel format{.Holds = holds};
+        const PixelSize size = SizeForFileSize(40, {640, 480}, 20 * 1024, std::ref(format));
+        EXPECT_THAT(size.Width, AllOf(Le(holds), Ge(std::min(holds, 117) * 9 / 10)))
+            << holds << ": " << PrintToString(size);
+        EXPECT_EQ(format.Tried.front(), (PixelSize{905, 679}));
+        EXPECT_THAT(format.Tried, SizeIs(Le(11)));
+        for (auto refused = format.Tried.begin(); refused != format.Tried.end(); ++refused) {
+            if (refused->Width <= holds)
+                continue;
+            for (auto later = std::next(refused); later != format.Tried.end(); ++later)
+                EXPECT_LT(later->Width, refused->Width)
+                    << PrintToString(*later) << " after " << PrintToString(*refused);
+        }
+    }
+
+    // Down to a single pixel, which then fails the file as the save refuses it too.
+    FourBytesAPixel nothing{.Holds = 0};
+    EXPECT_EQ(SizeForFileSize(40, {640, 480}, 20 * 1024, std::ref(nothing)), (PixelSize{1, 1}));
+    EXPECT_EQ(nothing.Tried.back(), (PixelSize{1, 1}));
+    EXPECT_THAT(nothing.Tried, SizeIs(Le(11)));
 }
 
 } // namespace

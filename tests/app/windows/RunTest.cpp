@@ -145,6 +145,35 @@ TEST_F(RunFromWindow, NoOutputCarriesADamagedColorProfile)
     }
 }
 
+TEST_F(RunFromWindow, AFileSizeGivesIconsAndCursorsOfAtMost256Pixels)
+{
+    // Smooth photos make small files, so that the first guess from the source's size is far too large.
+    for (const char* size : {"640x480", "900x600"})
+        RunTool({"convert", "-size", size, "gradient:red-blue", folder / fmt::format("{}.jpg", size)});
+    prog.TakeParameters({folder / "640x480.jpg", folder / "900x600.jpg"});
+    Click("rb_filesize");
+    Main<QLineEdit>("ed_filesize").setText("40");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+
+    for (const auto& [extension, item] :
+         {std::pair{"ico", "*.ico - Icon-Image"}, {"cur", "*.cur - Cursor-Image"}}) {
+        ChooseItem(Main<QComboBox>("out_format"), item);
+        Choose("m_datei_konvert");
+        for (const char* name : {"b", "640x480", "900x600"}) {
+            const std::filesystem::path output = folder / fmt::format("{}.{}", name, extension);
+            int width = 0;
+            int height = 0;
+            ASSERT_EQ(std::sscanf(RunTool({"icotool", "-l", output}).c_str(),
+                                  "--icon --index=1 --width=%d --height=%d --bit-depth=32", &width, &height),
+                      2)
+                << output;
+            EXPECT_EQ(RunTool({"identify", "-format", "%wx%h", output}), fmt::format("{}x{}", width, height));
+            EXPECT_LE(std::max(width, height), 256) << output;
+            EXPECT_NEAR(std::filesystem::file_size(output) / 1024.0, 40, 0.8) << output;
+        }
+    }
+}
+
 TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
 {
     prog.TakeParameters({WriteGrayImage(folder / "c.png")});
