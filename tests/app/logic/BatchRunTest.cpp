@@ -149,23 +149,35 @@ TEST_F(BatchRun, OverwritesAsTheUserAnswers)
 
 TEST_F(BatchRun, NeverReplacesThePhotoOfAnotherEntry)
 {
-    // The new name of x.png is a link to y.jpg, which the run is to resize too.
+    // The new name of x.png is another name of y.jpg, which the run is to resize too.
+    using Link = void (*)(const fs::path&, const fs::path&);
+    const struct {
+        Link Make;
+        std::string Shown; ///< By x.jpg afterwards: y.jpg as it is now, or as it was.
+    } links[] = {
+        {[](const fs::path& to, const fs::path& link) { fs::create_symlink(to.filename(), link); },
+         "JPEG 40x30"},
+        {[](const fs::path& to, const fs::path& link) { fs::create_hard_link(to, link); }, "JPEG 80x60"},
+    };
     Settings.Output = {.Name = "<keep>", .Format = "*.jpg - JPEG"};
-    fs::create_symlink("y.jpg", Folder / "x.jpg");
-    for (const bool linkFirst : {true, false}) {
-        const fs::path x = Source("x.png", 60, 80);
-        const fs::path y = Source("y.jpg");
-        const std::string before = ReadText(x);
-        Script.Questions.clear();
-        Script.Messages.clear();
-        Script.Answers = {OverwriteAnswer::YesForAll};
-        Script.Run(linkFirst ? std::vector{x, y} : std::vector{y, x}, Settings);
+    for (const auto& [link, shown] : links) {
+        for (const bool linkFirst : {true, false}) {
+            fs::remove(Folder / "x.jpg");
+            const fs::path x = Source("x.png", 60, 80);
+            const fs::path y = Source("y.jpg");
+            link(y, Folder / "x.jpg");
+            const std::string before = ReadText(x);
+            Script.Questions.clear();
+            Script.Messages.clear();
+            Script.Answers = {OverwriteAnswer::YesForAll};
+            Script.Run(linkFirst ? std::vector{x, y} : std::vector{y, x}, Settings);
 
-        EXPECT_THAT(Script.Questions, ElementsAre("y.jpg"));
-        EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "x.jpg")));
-        EXPECT_EQ(Identify("y.jpg"), "JPEG 40x30");
-        EXPECT_EQ(ReadText(x), before);
-        EXPECT_TRUE(fs::is_symlink(Folder / "x.jpg"));
+            EXPECT_THAT(Script.Questions, ElementsAre("y.jpg"));
+            EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "x.jpg")));
+            EXPECT_EQ(Identify("y.jpg"), "JPEG 40x30");
+            EXPECT_EQ(Identify("x.jpg"), shown);
+            EXPECT_EQ(ReadText(x), before);
+        }
     }
 }
 
