@@ -72,26 +72,38 @@ public:
     {
         sources_.reserve(sources.size());
         for (const fs::path& source : sources)
-            sources_.push_back(FileIdentityOf(source));
+            sources_.push_back(Noted(FileIdentityOf(source)));
         read_.insert(sources_.begin(), sources_.end());
     }
 
     /// Entries are counted from 1. Its own source is the one photo that an entry may replace.
     bool MayWrite(const fs::path& target, std::size_t number) const
     {
-        const FileIdentity file = FileIdentityOf(target);
-        if (written_.contains(file))
+        std::optional<FileIdentity> file = ExistingFileIdentityOf(target);
+        // Where there is no file, there can be none of the run's, unless one has gone.
+        if (!file && !anyGone_)
+            return true;
+        if (!file)
+            file = FileIdentityOf(target);
+        if (written_.contains(*file))
             return false;
-        return file == sources_[number - 1] || !read_.contains(file);
+        return *file == sources_[number - 1] || !read_.contains(*file);
     }
 
     /// Taken anew, since the replacement gives the file a new inode.
-    void Written(const fs::path& target) { written_.insert(FileIdentityOf(target)); }
+    void Written(const fs::path& target) { written_.insert(Noted(FileIdentityOf(target))); }
 
 private:
+    FileIdentity Noted(FileIdentity file)
+    {
+        anyGone_ = anyGone_ || !file.Path.empty();
+        return file;
+    }
+
     std::vector<FileIdentity> sources_;
     std::unordered_set<FileIdentity, FileIdentityHash> read_;
     std::unordered_set<FileIdentity, FileIdentityHash> written_;
+    bool anyGone_ = false;
 };
 
 /// One run. The user's answers "for all" last as long as it does.

@@ -80,13 +80,21 @@ fs::path ListedPathOf(const fs::path& file)
 
 FileIdentity FileIdentityOf(const fs::path& path)
 {
-    if (struct stat status{}; ::stat(path.c_str(), &status) == 0)
-        return {status.st_dev, status.st_ino, {}};
+    if (std::optional<FileIdentity> file = ExistingFileIdentityOf(path))
+        return *std::move(file);
     std::error_code unresolved;
     fs::path normal = fs::weakly_canonical(path, unresolved);
     if (unresolved)
         normal = fs::absolute(path, unresolved).lexically_normal();
     return {0, 0, unresolved ? path.lexically_normal() : std::move(normal)};
+}
+
+std::optional<FileIdentity> ExistingFileIdentityOf(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, {}};
 }
 
 std::size_t FileIdentityHash::operator()(const FileIdentity& identity) const

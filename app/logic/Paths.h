@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ struct FileIdentity {
 /// Its device and inode where the file exists, with links followed; else the path made absolute and
 /// normal, with the links of the folders that exist resolved.
 FileIdentity FileIdentityOf(const std::filesystem::path& path);
+/// Only where the file exists, which asks the file system once.
+std::optional<FileIdentity> ExistingFileIdentityOf(const std::filesystem::path& path);
 
 struct FileIdentityHash {
     std::size_t operator()(const FileIdentity& identity) const;
