@@ -33,7 +33,7 @@ std::filesystem::path ListedPathOf(const std::filesystem::path& file);
 struct FileIdentity {
     dev_t Device = 0;
     ino_t Inode = 0;
-    std::filesystem::path Path; ///< Only for a file that is not there yet.
+    std::filesystem::path Path; ///< Only where there is no file.
 
     bool operator==(const FileIdentity&) const = default;
 };
