@@ -144,6 +144,13 @@ protected:
         ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
     }
 
+    /// In the format that the name gives.
+    std::filesystem::path Picture(const char* name, const char* size)
+    {
+        RunTool({"convert", "-size", size, "xc:gray", folder / name});
+        return folder / name;
+    }
+
     /// Lists the sources anew, in this order, and notes them as they are.
     void ListAnew(const std::vector<std::filesystem::path>& sources)
     {
@@ -173,7 +180,7 @@ protected:
 
     static std::string Shape(const std::filesystem::path& file)
     {
-        return RunTool({"identify", "-format", "%wx%h", file});
+        return RunTool({"identify", "-format", "%m %wx%h", file});
     }
 
     /// Of the sources that the run did not write.
@@ -190,8 +197,8 @@ private:
 TEST_F(RunOverItsOwnFilesFromWindow, NoOutputReplacesAnotherSourceInEitherOrder)
 {
     for (const bool jpegFirst : {true, false}) {
-        const std::filesystem::path jpeg = WriteGrayImage(folder / "x.jpg", 40, 30);
-        const std::filesystem::path png = WriteGrayImage(folder / "x.png", 30, 40);
+        const std::filesystem::path jpeg = Picture("x.jpg", "40x30");
+        const std::filesystem::path png = Picture("x.png", "30x40");
         ListAnew(jpegFirst ? std::vector{jpeg, png} : std::vector{png, jpeg});
         if (!jpegFirst)
             ExpectSaveError(jpeg);
@@ -200,7 +207,7 @@ TEST_F(RunOverItsOwnFilesFromWindow, NoOutputReplacesAnotherSourceInEitherOrder)
             ExpectSaveError(jpeg);
         Choose("m_datei_konvert");
 
-        EXPECT_EQ(RunTool({"identify", "-format", "%m %wx%h", jpeg}), "JPEG 640x480");
+        EXPECT_EQ(Shape(jpeg), "JPEG 640x480");
         ExpectUntouched(jpeg);
         EXPECT_THAT(folder.Files(), ElementsAre("x.jpg", "x.png"));
     }
@@ -209,9 +216,8 @@ TEST_F(RunOverItsOwnFilesFromWindow, NoOutputReplacesAnotherSourceInEitherOrder)
 TEST_F(RunOverItsOwnFilesFromWindow, OneNewFileIsWrittenOnceInEitherOrder)
 {
     ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    const std::vector sources{WriteGrayImage(folder / "a.jpg", 40, 30),
-                              WriteGrayImage(folder / "a.png", 30, 40),
-                              WriteGrayImage(folder / "a.gif", 40, 40)};
+    const std::vector sources{Picture("a.jpg", "40x30"), Picture("a.png", "30x40"),
+                              Picture("a.gif", "40x40")};
     const std::filesystem::path target = folder / "new/a.jpg";
     for (const bool jpegFirst : {true, false}) {
         std::filesystem::remove_all(folder / "new");
@@ -220,7 +226,7 @@ TEST_F(RunOverItsOwnFilesFromWindow, OneNewFileIsWrittenOnceInEitherOrder)
         ExpectSaveError(target);
         Choose("m_datei_konvert");
 
-        EXPECT_EQ(Shape(target), jpegFirst ? "640x480" : "480x480");
+        EXPECT_EQ(Shape(target), jpegFirst ? "JPEG 640x480" : "JPEG 480x480");
         ExpectUntouched();
         EXPECT_THAT(folder.Files(), ElementsAre("a.gif", "a.jpg", "a.png", "new/a.jpg"));
     }
