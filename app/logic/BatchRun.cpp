@@ -4,7 +4,10 @@
 #include "app/logic/FileSearch.h"
 #include "app/logic/ImageFiles.h"
 #include "app/logic/Numbers.h"
+#include "app/logic/Paths.h"
 #include "app/logic/Photo.h"
+
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -61,13 +64,56 @@ bool Succeeds(Work work)
     }
 }
 
+/// Keeps a run from replacing the photo of another of its entries, whether that one is done or still
+/// to come, and from writing one file twice. An answer to the overwrite question cannot lift either:
+/// it is given for a file that existed before, not for one of the run's own.
+class RunTargets {
+public:
+    explicit RunTargets(const std::vector<fs::path>& sources)
+    {
+        sources_.reserve(sources.size());
+        for (const fs::path& source : sources)
+            sources_.push_back(Noted(FileIdentityOf(source)));
+        read_.insert(sources_.begin(), sources_.end());
+    }
+
+    /// Entries are counted from 1. Its own source is the one photo that an entry may replace.
+    bool MayWrite(const fs::path& target, std::size_t number) const
+    {
+        std::optional<FileIdentity> file = ExistingFileIdentityOf(target);
+        // Where there is no file, there can be none of the run's, unless one has gone.
+        if (!file && !anyGone_)
+            return true;
+        if (!file)
+            file = FileIdentityOf(target);
+        if (written_.contains(*file))
+            return false;
+        return *file == sources_[number - 1] || !read_.contains(*file);
+    }
+
+    /// Taken anew, since the replacement gives the file a new inode.
+    void Written(const fs::path& target) { written_.insert(Noted(FileIdentityOf(target))); }
+
+private:
+    FileIdentity Noted(FileIdentity file)
+    {
+        anyGone_ = anyGone_ || !file.Path.empty();
+        return file;
+    }
+
+    std::vector<FileIdentity> sources_;
+    std::unordered_set<FileIdentity, FileIdentityHash> read_;
+    std::unordered_set<FileIdentity, FileIdentityHash> written_;
+    bool anyGone_ = false;
+};
+
 /// One run. The user's answers "for all" last as long as it does.
 class Run {
 public:
     Run(std::vector<fs::path> sources, RunSettings settings, Numbers numbers, RunDialogs& dialogs,
         RunMemory& memory)
         : sources_(std::move(sources)), settings_(std::move(settings)), numbers_(numbers), dialogs_(dialogs),
-          memory_(memory)
+          memory_(memory), targets_(sources_)
     {
     }
 
@@ -99,6 +145,9 @@ private:
     {
         Photo photo(source);
         target = OutputPathOf({source, number, sources_.size(), photo.Size()}, settings_.Output);
+        if (!targets_.MayWrite(target, number))
+            throw fs::filesystem_error("another entry of the run reads or wrote the file", target,
+                                       std::make_error_code(std::errc::file_exists));
         photo.LoadMetadata();
         FindTargetSize(photo, source, target);
         Konvertieren(photo, source);
@@ -107,6 +156,7 @@ private:
         if (!settings_.Output.OverwriteSources)
             fs::create_directories(target.parent_path());
         photo.Save(target);
+        targets_.Written(target);
     }
 
     void FindTargetSize(const Photo& photo, const fs::path& source, const fs::path& target)
@@ -154,6 +204,7 @@ private:
     const Numbers numbers_;
     RunDialogs& dialogs_;
     RunMemory& memory_;
+    RunTargets targets_;
     PixelMemoryReuse reuse_;
     OverwriteAnswer overwriteAnswer_ = OverwriteAnswer::No;
     MessageAnswer messageAnswer_ = MessageAnswer::Ok;

@@ -48,7 +48,8 @@ struct RunMemory {
 };
 
 /// Converts the files in order. One that fails is reported and leaves its target as it was, and the
-/// run goes on. The paths and settings are the run's own, whatever happens to the windows meanwhile.
+/// run goes on. A file is written at most once, and never when another entry reads it: that entry
+/// fails. The paths and settings are the run's own, whatever happens to the windows meanwhile.
 void RunBatch(std::vector<std::filesystem::path> sources, RunSettings settings, RunDialogs& dialogs,
               RunMemory& memory);
 

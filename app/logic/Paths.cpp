@@ -4,6 +4,8 @@
 #include "app/logic/Unicode.h"
 #include "platform/base/Text.h"
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace app {
@@ -74,6 +76,32 @@ fs::path ListedPathOf(const fs::path& file)
             listed /= part;
     }
     return listed;
+}
+
+FileIdentity FileIdentityOf(const fs::path& path)
+{
+    if (std::optional<FileIdentity> file = ExistingFileIdentityOf(path))
+        return *std::move(file);
+    std::error_code unresolved;
+    fs::path normal = fs::weakly_canonical(path, unresolved);
+    if (unresolved)
+        normal = fs::absolute(path, unresolved).lexically_normal();
+    return {0, 0, unresolved ? path.lexically_normal() : std::move(normal)};
+}
+
+std::optional<FileIdentity> ExistingFileIdentityOf(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, {}};
+}
+
+std::size_t FileIdentityHash::operator()(const FileIdentity& identity) const
+{
+    if (!identity.Path.empty())
+        return fs::hash_value(identity.Path);
+    return std::hash<ino_t>()(identity.Inode) ^ std::hash<dev_t>()(identity.Device) * 31;
 }
 
 bool IsValidFolderPath(std::string_view text)

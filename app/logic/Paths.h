@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 namespace app {
 
@@ -25,6 +28,25 @@ QString TypeOf(const std::filesystem::path& path);
 /// Absolute, and without "." and doubled separators, which would hide that a file is listed twice.
 /// ".." stays, since behind a link it does not lead to the folder that its spelling suggests.
 std::filesystem::path ListedPathOf(const std::filesystem::path& file);
+
+/// The file that a path names, so that two spellings of it, or a link to it, are seen to be one.
+struct FileIdentity {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    std::filesystem::path Path; ///< Only where there is no file.
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// Its device and inode where the file exists, with links followed; else the path made absolute and
+/// normal, with the links of the folders that exist resolved.
+FileIdentity FileIdentityOf(const std::filesystem::path& path);
+/// Only where the file exists, which asks the file system once.
+std::optional<FileIdentity> ExistingFileIdentityOf(const std::filesystem::path& path);
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const;
+};
 
 /// Whether the text has the form of an absolute folder path, ours or one with a drive letter. The
 /// folder need not exist.

@@ -22,10 +22,10 @@ using namespace std::literals;
 using enum MessageKind;
 
 struct BatchRun : Test {
-    /// A source of 80 x 60 pixels.
-    fs::path Source(const std::string& name)
+    /// A source of 80 x 60 pixels, unless another size tells it from the others.
+    fs::path Source(const std::string& name, int width = 80, int height = 60)
     {
-        WriteWithMagick(Folder / name, GradientImage(80, 60));
+        WriteWithMagick(Folder / name, GradientImage(width, height));
         return Folder / name;
     }
 
@@ -146,6 +146,79 @@ TEST_F(BatchRun, OverwritesAsTheUserAnswers)
         Script.Run({Source("a.jpg"), Source("b.jpg"), Source("c.jpg")}, Settings);
         EXPECT_EQ(Identify("?.jpg", "%w "), widths);
         EXPECT_THAT(Script.Questions, SizeIs(answers.size()));
+    }
+}
+
+TEST_F(BatchRun, NeverReplacesThePhotoOfAnotherEntry)
+{
+    // The new name of x.png is another name of y.jpg, which the run is to resize too.
+    using Link = void (*)(const fs::path&, const fs::path&);
+    const struct {
+        Link Make;
+        std::string Shown; ///< By x.jpg afterwards: y.jpg as it is now, or as it was.
+    } links[] = {
+        {[](const fs::path& to, const fs::path& link) { fs::create_symlink(to.filename(), link); },
+         "JPEG 40x30"},
+        {[](const fs::path& to, const fs::path& link) { fs::create_hard_link(to, link); }, "JPEG 80x60"},
+    };
+    Settings.Output = {.Name = "<keep>", .Format = "*.jpg - JPEG"};
+    for (const auto& [link, shown] : links) {
+        for (const bool linkFirst : {true, false}) {
+            fs::remove(Folder / "x.jpg");
+            const fs::path x = Source("x.png", 60, 80);
+            const fs::path y = Source("y.jpg");
+            link(y, Folder / "x.jpg");
+            const std::string before = ReadText(x);
+            Script.Questions.clear();
+            Script.Messages.clear();
+            Script.Answers = {OverwriteAnswer::YesForAll};
+            Script.Run(linkFirst ? std::vector{x, y} : std::vector{y, x}, Settings);
+
+            EXPECT_THAT(Script.Questions, ElementsAre("y.jpg"));
+            EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "x.jpg")));
+            EXPECT_EQ(Identify("y.jpg"), "JPEG 40x30");
+            EXPECT_EQ(Identify("x.jpg"), shown);
+            EXPECT_EQ(ReadText(x), before);
+        }
+    }
+}
+
+TEST_F(BatchRun, WritesNoFileTwice)
+{
+    // A file from before the run is asked about as ever; the run's own output is not replaced again.
+    Settings.Output = {.Folder = "%folder%\\new", .Name = "%name%", .Format = "*.jpg - JPEG"};
+    WriteFile(Folder / "new/a.jpg", "mine");
+    Script.Answers = {OverwriteAnswer::YesForAll};
+    Script.Run({Source("a.png", 60, 80), Source("a.gif")}, Settings);
+    EXPECT_THAT(Script.Questions, ElementsAre("a.jpg"));
+    EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "a.jpg")));
+    EXPECT_EQ(Identify("new/a.jpg"), "JPEG 30x40");
+
+    // The same photo listed twice, once through a link, is resized once.
+    fs::create_symlink("b.jpg", Folder / "c.jpg");
+    Script.Questions.clear();
+    Script.Messages.clear();
+    Settings.Output = {.OverwriteSources = true};
+    Script.Run({Source("b.jpg"), Folder / "c.jpg"}, Settings);
+    EXPECT_THAT(Script.Questions, ElementsAre("b.jpg"));
+    EXPECT_THAT(Script.Messages, ElementsAre(Pair(speicherfehler, "c.jpg")));
+    EXPECT_EQ(Identify("b.jpg"), "JPEG 40x30");
+}
+
+TEST_F(BatchRun, KnowsAFileThatIsNotThereYetByItsPath)
+{
+    // a.jpg is gone before its turn. An output in its place would be taken for it, so none is written.
+    fs::create_directory(Folder / "sub");
+    fs::create_directory_symlink(".", Folder / "here");
+    for (const char* folder : {"/./", "/sub/../", "/sub//..", "/here/"}) {
+        Settings.Output = {
+            .Folder = Folder.Path().native() + folder, .Name = "<keep>", .Format = "*.jpg - JPEG"};
+        Script.Messages.clear();
+        Script.Run({Folder / "a.jpg", Source("a.png")}, Settings);
+        EXPECT_THAT(Script.Messages,
+                    ElementsAre(Pair(konvertierfehler, "a.jpg"), Pair(speicherfehler, "a.jpg")))
+            << folder;
+        EXPECT_THAT(Folder.Files(), ElementsAre("a.png", "here")) << folder;
     }
 }
 

@@ -369,6 +369,105 @@ TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
     EXPECT_EQ(exifTool({"-s3", "-XMP:Software"}, folder / "new/full.jpg"), "Halvorn Media Skalora\n");
 }
 
+/// Sources of one run whose outputs would take the name of another source, or of one another.
+class RunOverItsOwnFilesFromWindow : public ProgramFixture {
+protected:
+    RunOverItsOwnFilesFromWindow()
+    {
+        // The size of each output tells whose picture it shows.
+        Main<QAbstractButton>("act_size640x480").click();
+        ChooseItem(Main<QComboBox>("out_name"), "<keep>");
+        ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    }
+
+    /// In the format that the name gives.
+    std::filesystem::path Picture(const char* name, const char* size)
+    {
+        RunTool({"convert", "-size", size, "xc:gray", folder / name});
+        return folder / name;
+    }
+
+    /// Lists the sources anew, in this order, and notes them as they are.
+    void ListAnew(const std::vector<std::filesystem::path>& sources)
+    {
+        List().RemoveAll();
+        prog.TakeParameters(sources);
+        before_.clear();
+        for (const std::filesystem::path& source : sources)
+            before_.emplace_back(source, ReadText(source));
+    }
+
+    /// Expects the window to show the file and the title, and presses its button.
+    void ExpectAbout(const char* window, const QString& title, const std::filesystem::path& file,
+                     const char* button)
+    {
+        Expect([=](QDialog& shown) {
+            EXPECT_EQ(shown.objectName().toStdString(), window);
+            EXPECT_EQ(shown.findChild<QLabel*>("Label1")->text(), title);
+            EXPECT_THAT(shown.findChild<QLabel*>("Label3")->text().toStdString(),
+                        testing::HasSubstr(file.native()));
+            shown.findChild<QPushButton*>(button)->click();
+        });
+    }
+    void ExpectSaveError(const std::filesystem::path& target)
+    {
+        ExpectAbout("sm_meldung", "Saving Error", target, "OK");
+    }
+
+    static std::string Shape(const std::filesystem::path& file)
+    {
+        return RunTool({"identify", "-format", "%m %wx%h", file});
+    }
+
+    /// Of the sources that the run did not write.
+    void ExpectUntouched(const std::filesystem::path& except = {})
+    {
+        for (const auto& [source, content] : before_)
+            EXPECT_TRUE(source == except || ReadText(source) == content) << source;
+    }
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::string>> before_;
+};
+
+TEST_F(RunOverItsOwnFilesFromWindow, NoOutputReplacesAnotherSourceInEitherOrder)
+{
+    for (const bool jpegFirst : {true, false}) {
+        const std::filesystem::path jpeg = Picture("x.jpg", "40x30");
+        const std::filesystem::path png = Picture("x.png", "30x40");
+        ListAnew(jpegFirst ? std::vector{jpeg, png} : std::vector{png, jpeg});
+        if (!jpegFirst)
+            ExpectSaveError(jpeg);
+        ExpectAbout("sm_achtung", "File already exists", jpeg, "OKalle");
+        if (jpegFirst)
+            ExpectSaveError(jpeg);
+        Choose("m_datei_konvert");
+
+        EXPECT_EQ(Shape(jpeg), "JPEG 640x480");
+        ExpectUntouched(jpeg);
+        EXPECT_THAT(folder.Files(), ElementsAre("x.jpg", "x.png"));
+    }
+}
+
+TEST_F(RunOverItsOwnFilesFromWindow, OneNewFileIsWrittenOnceInEitherOrder)
+{
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    const std::vector sources{Picture("a.jpg", "40x30"), Picture("a.png", "30x40"),
+                              Picture("a.gif", "40x40")};
+    const std::filesystem::path target = folder / "new/a.jpg";
+    for (const bool jpegFirst : {true, false}) {
+        std::filesystem::remove_all(folder / "new");
+        ListAnew(jpegFirst ? sources : std::vector(sources.rbegin(), sources.rend()));
+        ExpectSaveError(target);
+        ExpectSaveError(target);
+        Choose("m_datei_konvert");
+
+        EXPECT_EQ(Shape(target), jpegFirst ? "JPEG 640x480" : "JPEG 480x480");
+        ExpectUntouched();
+        EXPECT_THAT(folder.Files(), ElementsAre("a.gif", "a.jpg", "a.png", "new/a.jpg"));
+    }
+}
+
 /// Photos as cameras leave them: stored on their side, mirrored or upside down, with Exif data that says so.
 using RunTurnedPhotosFromWindow = ProgramFixture;
 
