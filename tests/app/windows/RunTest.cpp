@@ -6,6 +6,8 @@
 #include "tests/support/ColorProfiles.h"
 #include "tests/support/Tools.h"
 
+#include <functional>
+
 namespace app {
 namespace {
 
@@ -27,6 +29,20 @@ protected:
         std::string description = RunTool({"identify", "-format", format, output});
         std::filesystem::remove(output);
         return description;
+    }
+
+    /// Runs into "new" once for each output format that holds a colour profile, with its extension.
+    void RunIntoEachFormatWithAProfile(const std::function<void(const char* extension)>& check)
+    {
+        ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+        ChooseItem(Main<QComboBox>("out_name"), "%name%");
+        for (const auto& [extension, item] : {std::pair{"jpg", "*.jpg - JPEG-Image"},
+                                              {"png", "*.png - PNG-Image"},
+                                              {"tif", "*.tif - TIFF-Image"}}) {
+            ChooseItem(Main<QComboBox>("out_format"), item);
+            Choose("m_datei_konvert");
+            check(extension);
+        }
     }
 };
 
@@ -83,20 +99,14 @@ TEST_F(RunFromWindow, EveryFormatThatHoldsAColorProfileGetsTheSourcesOwn)
         RunTool({"convert", "-size", "48x32", "gradient:red-blue", "-profile", profileFile, sources.back()});
     }
     prog.TakeParameters(sources);
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
 
-    for (const auto& [extension, item] : {std::pair{"jpg", "*.jpg - JPEG-Image"},
-                                          {"png", "*.png - PNG-Image"},
-                                          {"tif", "*.tif - TIFF-Image"}}) {
-        ChooseItem(Main<QComboBox>("out_format"), item);
-        Choose("m_datei_konvert");
+    RunIntoEachFormatWithAProfile([&](const char* extension) {
         for (std::filesystem::path output : sources) {
             output = (folder / "new" / output.filename()).replace_extension(extension);
             EXPECT_EQ(EmbeddedProfile(output), profile) << output;
         }
         EXPECT_THAT(EmbeddedProfile((folder / "new/b").replace_extension(extension)), IsEmpty());
-    }
+    });
 }
 
 TEST_F(RunFromWindow, NoOutputCarriesADamagedColorProfile)
@@ -124,14 +134,8 @@ TEST_F(RunFromWindow, NoOutputCarriesADamagedColorProfile)
     std::ranges::transform(sources, std::back_inserter(files),
                            [](const auto& source) { return source.first; });
     prog.TakeParameters(files);
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
 
-    for (const auto& [extension, item] : {std::pair{"jpg", "*.jpg - JPEG-Image"},
-                                          {"png", "*.png - PNG-Image"},
-                                          {"tif", "*.tif - TIFF-Image"}}) {
-        ChooseItem(Main<QComboBox>("out_format"), item);
-        Choose("m_datei_konvert");
+    RunIntoEachFormatWithAProfile([&](const char* extension) {
         std::vector<std::filesystem::path> outputs;
         std::ranges::transform(files, std::back_inserter(outputs), [&](const std::filesystem::path& file) {
             return (folder / "new" / file.filename()).replace_extension(extension);
@@ -142,7 +146,7 @@ TEST_F(RunFromWindow, NoOutputCarriesADamagedColorProfile)
             EXPECT_EQ(carried[i], profile == sound ? sound : platform::Bytes())
                 << profiles[i % profiles.size()].Damage << " in " << files[i] << " to " << outputs[i];
         }
-    }
+    });
 }
 
 TEST_F(RunFromWindow, AFileSizeGivesIconsAndCursorsOfAtMost256Pixels)
