@@ -576,6 +576,41 @@ TEST_F(ExifFiles, WhenNothingElseMakesRoomTheSourcesOwnSoftwareIsKept)
     }
 }
 
+TEST_F(ExifFiles, WhenNothingElseMakesRoomTheThumbnailIsLeftOut)
+{
+    // A block that fills its segment to the last byte and whose IFD1 lacks the compression tag,
+    // which the writer adds. The thumbnail is a gray pixel, smaller than any redrawing of it.
+    RunTool({"convert", "-size", "1x1", "xc:gray", "-strip", "-quality", "50", folder_ / "pixel.jpg"});
+    const std::string thumbnail = ReadText(folder_ / "pixel.jpg");
+    const std::string software = "Ver.1.00\0"s;
+    constexpr std::uint32_t DirectorySize = 2 + 2 * 12 + 4;
+    constexpr std::uint32_t ValuesAt = 8 + DirectorySize;
+    const auto description = static_cast<std::uint32_t>(MaxSegmentDataSize - 6 - ValuesAt - software.size() -
+                                                        DirectorySize - thumbnail.size());
+    const auto ifd1 = static_cast<std::uint32_t>(ValuesAt + description + software.size());
+    RawBlock block(std::endian::little);
+    block
+        .PutDirectory(8,
+                      {{270, 2, description, ValuesAt},
+                       {305, 2, static_cast<std::uint32_t>(software.size()), ValuesAt + description}},
+                      ifd1)
+        .Put(ValuesAt, std::string(description - 1, 'd') + '\0')
+        .Put(ValuesAt + description, software)
+        .PutDirectory(ifd1, {{513, 4, 1, ifd1 + DirectorySize},
+                             {514, 4, 1, static_cast<std::uint32_t>(thumbnail.size())}})
+        .Put(ifd1 + DirectorySize, thumbnail);
+    ASSERT_EQ(block.Block().size(), MaxSegmentDataSize);
+    const fs::path source = SourceWith(App1(block.Block()));
+    ASSERT_EQ(ExifTool(source, {"-b", "-ThumbnailImage"}), thumbnail);
+
+    data_.LoadFromJPEGFile(source);
+    data_.Set(ExifProperty::Software, "Halvorn Media Skalora");
+    data_.SaveToJPEGFile(target_);
+    EXPECT_EQ(ExifTool(target_, {"-T", "-EXIF:Software", "-ThumbnailLength"}), "Ver.1.00\t-\n");
+    EXPECT_EQ(ExifTool(target_, {"-b", "-ImageDescription"}), std::string(description - 1, 'd'));
+    EXPECT_EQ(NewWarnings(target_, source), "");
+}
+
 TEST_F(ExifFiles, ALargeThumbnailIsRedrawn)
 {
     const std::pair<const char*, const char*> cases[] = {
