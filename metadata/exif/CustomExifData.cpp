@@ -88,6 +88,59 @@ void TCustomExifData::DoLoadFromStream(Stream& stream)
         makerNoteClass_ = ChooseMakerNoteClass(*note);
         makerNoteOverhang_ = ReadMakerNoteOverhang(makerNoteClass_, *note, info);
     }
+    RecordLoadedLayout(info);
+}
+
+void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
+{
+    std::vector<TLoadedRoom> accounted{{0, TiffHeaderSize}};
+    const auto account = [&](std::int64_t offset, std::int64_t size) {
+        if (size > 0)
+            accounted.push_back({offset, size});
+    };
+    for (const TExifSectionKind kind : AllSectionKinds) {
+        const TExifSection& section = Section(kind);
+        if (kind == TExifSectionKind::MakerNote || section.Count() == 0)
+            continue;
+        constexpr int CountSize = 2;
+        const TLoadedRoom directory{section.FirstEntryOffset() - CountSize,
+                                    TiffDirectorySize(section.Count())};
+        loadedLayout_.Directories[IndexOf(kind)] = directory;
+        account(directory.Offset, directory.Size);
+        for (const TExifTag& tag : section)
+            if (tag.DataSize() > TiffInlineSize)
+                account(tag.LoadedDataOffset(), tag.DataSize());
+    }
+    const TExifSection& thumbnail = Section(TExifSectionKind::Thumbnail);
+    const auto thumbnailOffset = PointerIn(thumbnail, ExifTag::ThumbnailOffset);
+    const auto thumbnailSize = thumbnail.TryGetLongWordValue(ExifTag::ThumbnailSize, 0);
+    if (thumbnailOffset && thumbnailSize) {
+        loadedLayout_.Thumbnail = TLoadedRoom{*thumbnailOffset, *thumbnailSize};
+        account(*thumbnailOffset, *thumbnailSize);
+    }
+
+    // Only a maker note makes the rest matter: a directory of its own, or one whose layout is not
+    // known at all, may name any bytes of the block.
+    const TExifTag* note = Details().Find(ExifTag::MakerNote);
+    if (!note || note->LoadedDataOffset() == 0 || note->DataSize() <= TiffInlineSize)
+        return;
+    account(note->LoadedDataOffset(), note->DataSize() + std::ssize(makerNoteOverhang_.Data));
+    std::ranges::sort(accounted, {}, &TLoadedRoom::Offset);
+    const std::int64_t blockSize = info.Source.Size() - info.BasePosition;
+    std::int64_t covered = 0;
+    const auto keepUpTo = [&](std::int64_t end) {
+        end = std::min(end, blockSize);
+        // A shorter run is alignment padding: every value that lies outside its entry is longer.
+        if (end - covered > TiffInlineSize) {
+            info.Source.SetPosition(info.BasePosition + covered);
+            loadedLayout_.Unaccounted.push_back({covered, ReadBytes(info.Source, end - covered)});
+        }
+    };
+    for (const TLoadedRoom& room : accounted) {
+        keepUpTo(room.Offset);
+        covered = std::max(covered, room.End());
+    }
+    keepUpTo(blockSize);
 }
 
 void TCustomExifData::LoadSubDirectory(const TTiffInfo& info, const TExifSection& holder, TExifTagID pointer,
@@ -109,6 +162,7 @@ void TCustomExifData::Clear(bool xmpToo)
 {
     InOneUpdate([&] {
         ResetMakerNoteType();
+        loadedLayout_ = {};
         for (const auto& section : sections_)
             section->Clear();
         if (xmpToo) {
@@ -156,25 +210,8 @@ void TCustomExifData::ResetMakerNoteType()
     makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     makerNote_.reset();
     makerNoteOverhang_ = {};
-}
-
-bool TCustomExifData::ShortenMakerNoteOverhang()
-{
-    if (std::ssize(makerNoteOverhang_.Data) <= MakerNoteMargin)
-        return false;
-    makerNoteOverhang_.Data.resize(MakerNoteMargin);
-    return true;
-}
-
-std::vector<TMakerNoteValue> TCustomExifData::MakerNoteValuesLeftBehind() const
-{
-    const TExifTag* note = Details().Find(ExifTag::MakerNote);
-    if (!note)
-        return {};
-    const std::int64_t end = note->InitialDataSize() + std::ssize(makerNoteOverhang_.Data);
-    std::vector<TMakerNoteValue> left = makerNoteOverhang_.Values;
-    std::erase_if(left, [&](const TMakerNoteValue& value) { return value.End <= end; });
-    return left;
+    // What was kept for the note's sake; the rooms still tell where the rest lay.
+    loadedLayout_.Unaccounted.clear();
 }
 
 TXMPPacket& TCustomExifData::XMPPacket()

@@ -17,6 +17,32 @@ struct TMetadataLoadFlags {
     bool XMP = false;
 };
 
+/// A run of the loaded block, counted from its TIFF header.
+struct TLoadedBytes {
+    std::int64_t Offset = 0;
+    platform::Bytes Data;
+};
+
+/// Where something lay in the loaded block, and how many bytes it had there.
+struct TLoadedRoom {
+    std::int64_t Offset = 0;
+    std::int64_t Size = 0;
+
+    std::int64_t End() const { return Offset + Size; }
+};
+
+/// Where the loaded block held what. A block that fitted into its segment fits again with every
+/// directory and value back in its old place.
+struct TLoadedLayout {
+    /// The directories by section kind; none for one that was not loaded or held no entry.
+    std::array<std::optional<TLoadedRoom>, AllSectionKinds.size()> Directories;
+    /// The room that IFD1 gave the thumbnail's JPEG data.
+    std::optional<TLoadedRoom> Thumbnail;
+    /// With a maker note: the runs that no directory of the block accounts for. The note may keep
+    /// values there, in front of it as well as behind, and so may what its layout hides.
+    std::vector<TLoadedBytes> Unaccounted;
+};
+
 /// The Exif block and the XMP packet of a JPEG. Its sections are plain ones, which keep the layout
 /// of the block; TExifData allows every edit and can save.
 class TCustomExifData {
@@ -58,11 +84,9 @@ public:
     TMakerNoteClass MakerNoteClass() const { return makerNoteClass_; }
     const TExifMakerNote& MakerNote();
     platform::ByteView MakerNoteOverhang() const { return makerNoteOverhang_.Data; }
-    /// Gives up what lies behind the margin of the overhang. False when nothing does.
-    bool ShortenMakerNoteOverhang();
-    /// The values of the maker note that a shortened overhang no longer holds, or not whole. The
-    /// maker note still names them, so nothing else may take their place.
-    std::vector<TMakerNoteValue> MakerNoteValuesLeftBehind() const;
+    /// Where the loaded block held its directories, its thumbnail and the bytes that none of them
+    /// accounts for; empty for data that were not loaded.
+    const TLoadedLayout& LoadedLayout() const { return loadedLayout_; }
     void ResetMakerNoteType();
 
     /// Parses the loaded segment when first called, and then throws EInvalidXMPPacket for a bad one.
@@ -160,6 +184,7 @@ private:
     friend class TExifSection;
 
     void ReadSegments(platform::Stream& stream);
+    void RecordLoadedLayout(const TTiffInfo& info);
     void LoadSubDirectory(const TTiffInfo& info, const TExifSection& holder, TExifTagID pointer,
                           TExifSectionKind kind);
     TExifSection& SectionOf(const TagProperty& property) const { return Section(property.Section); }
@@ -175,6 +200,7 @@ private:
     TMakerNoteClass makerNoteClass_ = TMakerNoteClass::TUnrecognizedMakerNote;
     std::optional<TExifMakerNote> makerNote_;
     TMakerNoteOverhang makerNoteOverhang_;
+    TLoadedLayout loadedLayout_;
 
     TContainedXMPPacket packet_;
     std::optional<TFoundJPEGSegment> unparsedXMP_;

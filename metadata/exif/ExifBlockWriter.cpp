@@ -13,9 +13,6 @@ using enum TExifSectionKind;
 
 namespace {
 
-/// The maker note's section is never one of them: it travels as the value of its tag.
-constexpr std::array WrittenKinds{General, Details, Interop, GPS, Thumbnail};
-
 struct SubDirectory {
     TExifSectionKind Kind;
     TExifSectionKind Holder;
@@ -33,8 +30,7 @@ constexpr std::uint16_t JPEGCompression = 6;
 
 std::int64_t DirectorySize(const TExifSection& section)
 {
-    constexpr int CountAndLinkSize = 6;
-    return std::int64_t{section.Count()} * TiffEntrySize + CountAndLinkSize;
+    return TiffDirectorySize(section.Count());
 }
 
 std::int32_t ShiftIn(const TExifTag& tag)
@@ -79,13 +75,14 @@ public:
         if (layout == TExifBlockLayout::InKindOrder)
             PlaceSections();
         else
-            PlaceIntoGaps();
+            PlaceIntoGaps(layout == TExifBlockLayout::AsLoaded);
         FillPointerTags();
 
         WriteHeader();
-        for (const TExifSectionKind kind : WrittenKinds)
+        for (const TExifSectionKind kind : WrittenSectionKinds)
             if (IsWritten(kind))
                 WriteSection(kind);
+        WriteUnaccountedBytes();
         return block_.TakeData();
     }
 
@@ -100,11 +97,13 @@ private:
     void FindValuesInKeptMakerNote();
     void AddPointerTags();
     void PlaceSections();
-    void PlaceIntoGaps();
+    void PlaceIntoGaps(bool atHome);
     std::int64_t FreeOffset(std::int64_t from, std::int64_t size) const;
+    void Take(std::int64_t offset, std::int64_t size);
     void FillPointerTags();
     void WriteHeader();
     void WriteSection(TExifSectionKind kind);
+    void WriteUnaccountedBytes();
     void WriteValue(const TExifTag& tag);
     void RecordMakerNoteAt(std::int64_t offset);
 
@@ -138,13 +137,31 @@ private:
         return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang());
     }
 
+    /// A loaded value goes back only into the room that it had.
+    static std::optional<std::int64_t> HomeOf(const TExifTag& tag, std::int64_t size)
+    {
+        if (tag.LoadedDataOffset() == 0 || tag.InitialDataSize() <= TiffInlineSize ||
+            size > tag.InitialDataSize())
+            return std::nullopt;
+        return tag.LoadedDataOffset();
+    }
+
+    static std::optional<std::int64_t> HomeOf(const std::optional<TLoadedRoom>& room, std::int64_t size)
+    {
+        if (!room || size > room->Size)
+            return std::nullopt;
+        return room->Offset;
+    }
+
     std::int64_t ThumbnailOffset() const { return thumbnailOffset_; }
+    /// What the thumbnail takes outside the kept maker note's bytes.
+    std::int64_t ThumbnailSize() const { return thumbnailInMakerNote_ ? 0 : std::ssize(thumbnail_); }
     void SeekTo(std::int64_t offset) { block_.SetPosition(std::ssize(ExifHeader) + offset); }
 
     TCustomExifData& data_;
     ByteView thumbnail_;
     MemoryStream block_;
-    std::array<std::int64_t, WrittenKinds.size()> directoryOffsets_{};
+    std::array<std::int64_t, WrittenSectionKinds.size()> directoryOffsets_{};
     std::unordered_map<const TExifTag*, std::int64_t> valueOffsets_;
     std::int64_t thumbnailOffset_ = 0;
     /// What nothing placed may cover: the kept maker note, and the values that it names but no
@@ -156,6 +173,9 @@ private:
     TExifTag* shiftToRecord_ = nullptr;
     /// Values that the kept maker note's bytes already hold where they were loaded.
     std::unordered_set<const TExifTag*> inMakerNote_;
+    bool thumbnailInMakerNote_ = false;
+    /// Pointers that stand in another directory than the one that usually holds them.
+    std::vector<std::pair<TExifTag*, TExifSectionKind>> strayPointers_;
 };
 
 void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
@@ -177,10 +197,12 @@ void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
     if (!keepsMakerNote_)
         return;
 
+    // Nothing may cover what the note names, wherever that lies: in front of it, behind it or far
+    // from it, and for a note of an unknown layout, anything of the block.
     const std::int64_t start = makerNote_->LoadedDataOffset();
     taken_.push_back({start, start + MakerNoteRoom()});
-    for (const auto& [valueStart, valueEnd] : data_.MakerNoteValuesLeftBehind())
-        taken_.push_back({start + valueStart, start + valueEnd});
+    for (const TLoadedBytes& run : data_.LoadedLayout().Unaccounted)
+        taken_.push_back({run.Offset, run.Offset + std::ssize(run.Data)});
     std::ranges::sort(taken_, {}, &Extent::Start);
     FindValuesInKeptMakerNote();
 }
@@ -191,8 +213,13 @@ void BlockWriter::RestoreMakerNote()
     if (!shift || shift->ElementCount() != 1)
         return;
     const std::int64_t origin = makerNote_->LoadedDataOffset() - ShiftIn(*shift);
-    const std::int64_t end = std::ssize(ExifHeader) + origin + MakerNoteRoom();
-    if (origin >= TiffHeaderSize && std::cmp_less_equal(end, MaxSegmentDataSize)) {
+    const std::int64_t end = origin + MakerNoteRoom();
+    // Back where it came from, it would cover what the note names where it lies now.
+    const bool covers = std::ranges::any_of(data_.LoadedLayout().Unaccounted, [&](const TLoadedBytes& run) {
+        return origin < run.Offset + std::ssize(run.Data) && run.Offset < end;
+    });
+    if (origin >= TiffHeaderSize && std::cmp_less_equal(std::ssize(ExifHeader) + end, MaxSegmentDataSize) &&
+        !covers) {
         makerNote_->SetLoadedDataOffset(origin);
         SetShiftIn(*shift, 0);
     }
@@ -206,7 +233,7 @@ void BlockWriter::FindValuesInKeptMakerNote()
     Bytes kept(makerNote_->Data().begin(), makerNote_->Data().end());
     kept.insert(kept.end(), data_.MakerNoteOverhang().begin(), data_.MakerNoteOverhang().end());
     const std::int64_t start = makerNote_->LoadedDataOffset();
-    for (const TExifSectionKind kind : WrittenKinds) {
+    for (const TExifSectionKind kind : WrittenSectionKinds) {
         for (const TExifTag& tag : data_.GetSection(kind)) {
             const std::int64_t at = tag.LoadedDataOffset() - start;
             if (&tag == makerNote_ || tag.DataSize() <= TiffInlineSize || tag.LoadedDataOffset() == 0 ||
@@ -218,6 +245,15 @@ void BlockWriter::FindValuesInKeptMakerNote()
                 inMakerNote_.insert(&tag);
         }
     }
+    // A thumbnail that lies between the note and one of its previews travels with the overhang.
+    if (const auto& room = data_.LoadedLayout().Thumbnail; room && !thumbnail_.empty()) {
+        const std::int64_t at = room->Offset - start;
+        if (at >= 0 && at + std::ssize(thumbnail_) <= std::ssize(kept) &&
+            std::ranges::equal(thumbnail_, ByteView(kept).subspan(at, thumbnail_.size()))) {
+            thumbnailInMakerNote_ = true;
+            thumbnailOffset_ = room->Offset;
+        }
+    }
 }
 
 void BlockWriter::AddPointerTags()
@@ -227,6 +263,17 @@ void BlockWriter::AddPointerTags()
             data_.GetSection(holder).AddOrUpdateTag(pointer, TExifDataType::Long, 1);
         else
             data_.GetSection(holder).RemoveTags({pointer});
+        // Readers follow a pointer in whatever directory it stands, so one left with the loaded
+        // offset would name bytes that now hold something else.
+        for (const TExifSectionKind other : WrittenSectionKinds) {
+            TExifSection& section = data_.GetSection(other);
+            if (other == holder || !section.Find(pointer))
+                continue;
+            if (IsWritten(kind))
+                strayPointers_.emplace_back(&section.AddOrUpdateTag(pointer, TExifDataType::Long, 1), kind);
+            else
+                section.RemoveTags({pointer});
+        }
     }
     if (IsWritten(Thumbnail)) {
         TExifSection& section = data_.GetSection(Thumbnail);
@@ -246,15 +293,21 @@ std::int64_t BlockWriter::FreeOffset(std::int64_t from, std::int64_t size) const
     return offset;
 }
 
+void BlockWriter::Take(std::int64_t offset, std::int64_t size)
+{
+    const auto behind = std::ranges::upper_bound(taken_, offset, {}, &Extent::Start);
+    taken_.insert(behind, {offset, offset + size});
+}
+
 void BlockWriter::PlaceSections()
 {
     // Each section as one piece: its directory, then its values in entry order.
     std::int64_t offset = TiffHeaderSize;
-    for (const TExifSectionKind kind : WrittenKinds) {
+    for (const TExifSectionKind kind : WrittenSectionKinds) {
         if (!IsWritten(kind))
             continue;
         const TExifSection& section = data_.GetSection(kind);
-        std::int64_t size = DirectorySize(section) + (kind == Thumbnail ? std::ssize(thumbnail_) : 0);
+        std::int64_t size = DirectorySize(section) + (kind == Thumbnail ? ThumbnailSize() : 0);
         for (const TExifTag& tag : section)
             size += ValueSize(tag);
         offset = FreeOffset(offset, size);
@@ -265,33 +318,51 @@ void BlockWriter::PlaceSections()
             valueOffsets_[&tag] = offset;
             offset += ValueSize(tag);
         }
-        if (kind == Thumbnail) {
+        if (kind == Thumbnail && ThumbnailSize() > 0) {
             thumbnailOffset_ = offset;
-            offset += std::ssize(thumbnail_);
+            offset += ThumbnailSize();
         }
     }
 }
 
-void BlockWriter::PlaceIntoGaps()
+void BlockWriter::PlaceIntoGaps(bool atHome)
 {
     // Each directory and each value on its own, at the first place where it fits: the room in
     // front of a kept maker note takes what it can hold.
-    const auto place = [this](std::int64_t size) {
-        const std::int64_t offset = FreeOffset(TiffHeaderSize, size);
-        const auto behind = std::ranges::upper_bound(taken_, offset, {}, &Extent::Start);
-        taken_.insert(behind, {offset, offset + size});
-        return offset;
+    struct Piece {
+        std::int64_t Size;
+        std::optional<std::int64_t> Home;
+        std::int64_t* Offset;
     };
-    for (const TExifSectionKind kind : WrittenKinds) {
+    std::vector<Piece> pieces;
+    const TLoadedLayout& loaded = data_.LoadedLayout();
+    for (const TExifSectionKind kind : WrittenSectionKinds) {
         if (!IsWritten(kind))
             continue;
         const TExifSection& section = data_.GetSection(kind);
-        directoryOffsets_[IndexOf(kind)] = place(DirectorySize(section));
+        const std::int64_t size = DirectorySize(section);
+        pieces.push_back(
+            {size, HomeOf(loaded.Directories[IndexOf(kind)], size), &directoryOffsets_[IndexOf(kind)]});
         for (const TExifTag& tag : section)
-            if (ValueSize(tag) > 0)
-                valueOffsets_[&tag] = place(ValueSize(tag));
-        if (kind == Thumbnail)
-            thumbnailOffset_ = place(std::ssize(thumbnail_));
+            if (const std::int64_t valueSize = ValueSize(tag); valueSize > 0)
+                pieces.push_back({valueSize, HomeOf(tag, valueSize), &valueOffsets_[&tag]});
+        if (kind == Thumbnail && ThumbnailSize() > 0)
+            pieces.push_back({ThumbnailSize(), HomeOf(loaded.Thumbnail, ThumbnailSize()), &thumbnailOffset_});
+    }
+
+    // Every home is claimed before anything looks for a gap, or a gap could take a home.
+    std::vector<Piece*> homeless;
+    for (Piece& piece : pieces) {
+        if (atHome && piece.Home && FreeOffset(*piece.Home, piece.Size) == *piece.Home) {
+            *piece.Offset = *piece.Home;
+            Take(*piece.Home, piece.Size);
+        } else {
+            homeless.push_back(&piece);
+        }
+    }
+    for (Piece* piece : homeless) {
+        *piece->Offset = FreeOffset(TiffHeaderSize, piece->Size);
+        Take(*piece->Offset, piece->Size);
     }
 }
 
@@ -300,6 +371,8 @@ void BlockWriter::FillPointerTags()
     for (const auto& [kind, holder, pointer] : SubDirectories)
         if (IsWritten(kind))
             data_.GetSection(holder).SetLongWordValue(pointer, 0, directoryOffsets_[IndexOf(kind)]);
+    for (const auto& [tag, kind] : strayPointers_)
+        tag->Section()->SetLongWordValue(tag->ID(), 0, directoryOffsets_[IndexOf(kind)]);
     if (IsWritten(Thumbnail))
         data_.GetSection(Thumbnail).SetLongWordValue(ExifTag::ThumbnailOffset, 0, ThumbnailOffset());
 }
@@ -334,13 +407,23 @@ void BlockWriter::WriteSection(TExifSectionKind kind)
             WriteValue(tag);
         }
     }
-    if (kind == Thumbnail) {
+    if (kind == Thumbnail && ThumbnailSize() > 0) {
         SeekTo(ThumbnailOffset());
         block_.Write(thumbnail_);
     }
     if (kind == Details && keepsMakerNote_) {
         SeekTo(makerNote_->LoadedDataOffset());
         WriteValue(*makerNote_);
+    }
+}
+
+void BlockWriter::WriteUnaccountedBytes()
+{
+    if (!keepsMakerNote_)
+        return;
+    for (const TLoadedBytes& run : data_.LoadedLayout().Unaccounted) {
+        SeekTo(run.Offset);
+        block_.Write(run.Data);
     }
 }
 

@@ -267,7 +267,7 @@ TMakerNoteOverhang ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const T
     const std::int64_t lastValueEnd = std::ranges::max(values, {}, &TMakerNoteValue::End).End;
     const std::int64_t end =
         std::max(lastValueEnd, std::min(tag.DataSize() + MakerNoteMargin, std::ssize(rest)));
-    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end), std::move(values)};
+    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end)};
 }
 
 TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section)

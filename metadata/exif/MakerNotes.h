@@ -37,8 +37,6 @@ struct TMakerNoteValue {
 /// What travels behind the declared end of a maker note.
 struct TMakerNoteOverhang {
     platform::Bytes Data;
-    /// The values of the maker note that reach behind its declared end, wholly or in part.
-    std::vector<TMakerNoteValue> Values;
 };
 
 /// Some cameras declare their maker note too short. When its directory refers to what follows it

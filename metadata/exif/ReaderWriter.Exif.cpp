@@ -204,19 +204,22 @@ void TExifData::SaveToStream(Stream& stream)
     Bytes thumbnail = ThumbnailToSave();
     Bytes block = BuildExifBlock(*this, thumbnail, MakerNotePlacement, TExifBlockLayout::InKindOrder);
     // The block must fit into one segment. Rather than the photo, these give way, from the least
-    // loss to the most, each only when what went before was not enough.
-    const std::function<bool()> concessions[] = {
-        [] { return true; }, // the tighter layout loses nothing
-        [&] { return RedrawThumbnail(thumbnail); },
-        [&] { return ShortenMakerNoteOverhang(); },
-        [&] { return RestoreSourceSoftware(); },
-        [&] { return !std::exchange(thumbnail, {}).empty(); },
+    // loss to the most, each only when what went before was not enough. No value of the source is
+    // among them: with the loaded layout, a block that fitted fits again once it has gained nothing.
+    using enum TExifBlockLayout;
+    const std::pair<TExifBlockLayout, std::function<bool()>> concessions[] = {
+        {IntoGaps, [] { return true; }},
+        {AsLoaded, [] { return true; }},
+        {AsLoaded, [&] { return RestoreSourceSoftware(); }},
+        {AsLoaded, [&] { return LeaveOutAddedValues(); }},
+        {AsLoaded, [&] { return RedrawThumbnail(thumbnail); }},
+        {AsLoaded, [&] { return !std::exchange(thumbnail, {}).empty(); }},
     };
-    for (const auto& concession : concessions) {
+    for (const auto& [layout, concession] : concessions) {
         if (block.size() <= MaxSegmentDataSize)
             break;
         if (concession())
-            block = BuildExifBlock(*this, thumbnail, MakerNotePlacement, TExifBlockLayout::IntoGaps);
+            block = BuildExifBlock(*this, thumbnail, MakerNotePlacement, layout);
     }
     stream.Write(block);
 }
@@ -248,6 +251,16 @@ bool TExifData::RestoreSourceSoftware()
         return false;
     general.AddOrUpdateTag(ExifTag::Software, sourceSoftware_->Type, sourceSoftware_->Data);
     return true;
+}
+
+bool TExifData::LeaveOutAddedValues()
+{
+    // Only what the rewrite added to match the frame, never a value that a caller set.
+    bool left = false;
+    for (const TExifTagID id : {ExifTag::PixelXDimension, ExifTag::PixelYDimension})
+        if (const TExifTag* tag = Details().Find(id); tag && tag->LoadedDataOffset() == 0)
+            left = Details().Remove(id) || left;
+    return left;
 }
 
 Bytes TExifData::ThumbnailToSave()

@@ -66,6 +66,8 @@ private:
     bool RedrawThumbnail(platform::Bytes& jpeg);
     /// Puts back the Software tag that was loaded, or takes it away when none was.
     bool RestoreSourceSoftware();
+    /// The pixel dimensions that the rewrite added where the source had only one of them.
+    bool LeaveOutAddedValues();
     void RefreshPixelDimensions(platform::Stream& jpeg);
 
     platform::TJPEGImage thumbnail_;

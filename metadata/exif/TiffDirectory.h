@@ -12,6 +12,13 @@ inline constexpr int TiffEntrySize = 12;
 /// A value up to this size stands in its directory entry, a larger one elsewhere.
 inline constexpr int TiffInlineSize = 4;
 
+/// The entry count, the entries and the offset of the next directory.
+constexpr std::int64_t TiffDirectorySize(std::int64_t entries)
+{
+    constexpr int CountAndLinkSize = 6;
+    return entries * TiffEntrySize + CountAndLinkSize;
+}
+
 constexpr std::string_view ByteOrderMark(std::endian order)
 {
     return order == std::endian::big ? "MM" : "II";

@@ -485,7 +485,7 @@ TEST_F(ExifFiles, AFailedSaveLeavesTheFileAsItWas)
     EXPECT_THAT(folder_.Files(), ElementsAre("source.jpg", "target.jpg"));
 }
 
-TEST_F(ExifFiles, AMakerNoteGivesUpItsFarValuesRatherThanThePhoto)
+TEST_F(ExifFiles, TheSoftwareGivesWayRatherThanAFarValueOfTheMakerNote)
 {
     // The block fills its segment, and the directories only just fit in front of the note. With the
     // Software tag they no longer do; behind the note's preview at the block's end they would not fit.
@@ -501,8 +501,9 @@ TEST_F(ExifFiles, AMakerNoteGivesUpItsFarValuesRatherThanThePhoto)
                             .Put(BlockEnd - PreviewSize, std::string(PreviewSize, 'p'))
                             .Block()));
     Carry(source);
-    EXPECT_EQ(ExifTool(target_, {"-T", "-CanonImageType", "-Software"}), "the image\tSkalora\n");
-    EXPECT_THAT(Warnings(target_), HasSubstr("Bad offset for MakerNotes OwnerName"));
+    EXPECT_EQ(ExifTool(target_, {"-T", "-CanonImageType", "-Software"}), "the image\t-\n");
+    EXPECT_TRUE(ExifTool(target_, {"-b", "-OwnerName"}) == std::string(PreviewSize, 'p'));
+    EXPECT_EQ(Warnings(target_), Warnings(source));
 }
 
 TEST_F(ExifFiles, APhotoWhoseExifOnlyJustFitsKeepsEveryValue)
