@@ -131,10 +131,15 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
     const auto keepUpTo = [&](std::int64_t end) {
         end = std::min(end, blockSize);
         // A shorter run is alignment padding: every value that lies outside its entry is longer.
-        if (end - covered > TiffInlineSize) {
-            info.Source.SetPosition(info.BasePosition + covered);
-            loadedLayout_.Unaccounted.push_back({covered, ReadBytes(info.Source, end - covered)});
-        }
+        if (end - covered <= TiffInlineSize)
+            return;
+        info.Source.SetPosition(info.BasePosition + covered);
+        Bytes run = ReadBytes(info.Source, end - covered);
+        // Cameras leave room free between their values. Zeros are that, unless the note's layout
+        // is unknown: then any of them may be a value.
+        if (!makerNoteOverhang_.LayoutKnown ||
+            std::ranges::any_of(run, [](std::uint8_t byte) { return byte != 0; }))
+            loadedLayout_.Unaccounted.push_back({covered, std::move(run)});
     };
     for (const TLoadedRoom& room : accounted) {
         keepUpTo(room.Offset);

@@ -255,19 +255,20 @@ TMakerNoteOverhang ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const T
 
     TUserMemoryStream data(rest);
     const TTiffInfo info = ReadDirectory(*format, tag, data);
-    std::vector<TMakerNoteValue> values =
-        ValueReach(info, OffsetAdjustment(*format, tag))
-            .Of(info.Directories.front(), format->HeaderSize - info.BasePosition);
+    const TTiffDirectory& directory = info.Directories.front();
+    const bool layoutKnown = !directory.Entries.empty() && !directory.LoadFlags.Unreadable;
+    std::vector<TMakerNoteValue> values = ValueReach(info, OffsetAdjustment(*format, tag))
+                                              .Of(directory, format->HeaderSize - info.BasePosition);
     std::erase_if(values, [&](const TMakerNoteValue& value) { return value.End <= tag.DataSize(); });
     if (values.empty())
-        return {};
+        return {.LayoutKnown = layoutKnown};
     // With the declared size proven wrong, nothing tells where the maker note really ends: a
     // directory may lead to data in ways that no reader knows. So the bytes close behind it travel
     // as well, even where no value that it names reaches that far.
     const std::int64_t lastValueEnd = std::ranges::max(values, {}, &TMakerNoteValue::End).End;
     const std::int64_t end =
         std::max(lastValueEnd, std::min(tag.DataSize() + MakerNoteMargin, std::ssize(rest)));
-    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end)};
+    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end), layoutKnown};
 }
 
 TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section)

@@ -37,6 +37,8 @@ struct TMakerNoteValue {
 /// What travels behind the declared end of a maker note.
 struct TMakerNoteOverhang {
     platform::Bytes Data;
+    /// Whether the note holds a directory that could be read, so that its values are known.
+    bool LayoutKnown = false;
 };
 
 /// Some cameras declare their maker note too short. When its directory refers to what follows it
