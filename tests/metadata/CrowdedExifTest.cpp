@@ -39,6 +39,15 @@ protected:
         return photos;
     }
 
+    std::vector<fs::path> WriteGeneratedPhotos()
+    {
+        std::vector<fs::path> sources;
+        for (const auto& [name, layout] : GeneratedLayouts(64, images_))
+            sources.push_back(WriteFile(folder_ / "generated" / (name + ".jpg"),
+                                        WithExif(images_.Picture, CrowdedExif(layout, images_))));
+        return sources;
+    }
+
     void ExpectWhole(const std::vector<CarriedPhoto>& photos)
     {
         const std::vector<std::string> faults = FaultsOfCarriedExif(photos, Program);
@@ -55,7 +64,9 @@ protected:
 
 TEST_F(CrowdedExifFiles, TheLayoutsAreReadAsCamerasWroteThem)
 {
-    const std::vector<fs::path> sources = WritePhotosThatLostValues(folder_.Path(), images_);
+    std::vector<fs::path> sources = WritePhotosThatLostValues(folder_.Path(), images_);
+    const std::vector<fs::path> generated = WriteGeneratedPhotos();
+    sources.insert(sources.end(), generated.begin(), generated.end());
     std::vector<std::string> arguments{"exiftool", "-q", "-validate", "-a", "-s3", "-Warning", "--Validate"};
     for (const fs::path& source : sources)
         arguments.push_back(source);
@@ -93,11 +104,7 @@ TEST_F(CrowdedExifFiles, APhotoWhoseValuesFittedComesOutWhole)
 
 TEST_F(CrowdedExifFiles, GeneratedLayoutsNearTheLimitComeOutWhole)
 {
-    std::vector<fs::path> sources;
-    for (const auto& [name, layout] : GeneratedLayouts(64, images_))
-        sources.push_back(
-            WriteFile(folder_ / (name + ".jpg"), WithExif(images_.Picture, CrowdedExif(layout, images_))));
-    ExpectWhole(Carry(sources));
+    ExpectWhole(Carry(WriteGeneratedPhotos()));
 }
 
 } // namespace

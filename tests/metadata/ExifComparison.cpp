@@ -214,10 +214,16 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
         }
         const Tags& before = read.at(source);
         const Tags& after = read.at(output);
+        const auto thumbnail = Value(before, "IFD1:ThumbnailImage");
+        const auto carried = Value(after, "IFD1:ThumbnailImage");
+        // A thumbnail left out takes its directory with it.
+        const auto exempt = [&](std::string_view key) {
+            return Exempt.contains(key) || (thumbnail && !carried && key.starts_with("IFD1:"));
+        };
 
         for (auto at = before.begin(); at != before.end(); at = before.upper_bound(at->first)) {
             const std::string& key = at->first;
-            if (Exempt.contains(key))
+            if (exempt(key))
                 continue;
             const auto [oldFirst, oldLast] = before.equal_range(key);
             const auto [newFirst, newLast] = after.equal_range(key);
@@ -227,7 +233,7 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
                 add(Difference(key, oldFirst->second, newFirst->second));
         }
         for (auto at = after.begin(); at != after.end(); at = after.upper_bound(at->first))
-            if (!Exempt.contains(at->first) && !before.contains(at->first))
+            if (!exempt(at->first) && !before.contains(at->first))
                 add(fmt::format("added {}: {}", at->first, Shown(at->second)));
 
         const auto software = Value(after, "IFD0:Software");
@@ -235,8 +241,6 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
         if (software != ownSoftware && software != fmt::format("\"{}\"", program))
             add("the Software is " + software.value_or("missing"));
 
-        const auto thumbnail = Value(before, "IFD1:ThumbnailImage");
-        const auto carried = Value(after, "IFD1:ThumbnailImage");
         if (carried && !thumbnail)
             add("a thumbnail that the source lacked");
         else if (carried && carried != thumbnail)
