@@ -3,6 +3,8 @@
 #include "tests/app/OrientedPhotos.h"
 #include "tests/app/windows/ProgramFixture.h"
 #include "tests/metadata/CameraPhotos.h"
+#include "tests/metadata/CrowdedExif.h"
+#include "tests/metadata/ExifComparison.h"
 #include "tests/support/ColorProfiles.h"
 #include "tests/support/Tools.h"
 
@@ -253,6 +255,28 @@ TEST_F(RunFromWindow, APhotoWhoseExifOnlyJustFitsIsSavedWithAllOfIt)
         EXPECT_EQ(RunTool({"exiftool", "-s3", "-EXIF:Software", output}), "Halvorn Media Skalora\n");
         EXPECT_EQ(warnings(output), warnings(source));
     }
+}
+
+TEST_F(RunFromWindow, APhotoWhoseExifFittedIsSavedWithEveryValueWholeAndOnce)
+{
+    const metadata::FixtureImages images(programFolder.Path());
+    const std::vector<std::filesystem::path> sources =
+        metadata::WritePhotosThatLostValues(folder.Path(), images);
+    prog.TakeParameters(sources);
+    Click("rb_prozent");
+    Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    std::vector<metadata::CarriedPhoto> photos;
+    for (const std::filesystem::path& source : sources)
+        photos.push_back({source, folder / "new" / source.filename()});
+    ASSERT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "new/b.jpg"}), "20x10");
+    const std::vector<std::string> faults = metadata::FaultsOfCarriedExif(photos, "Halvorn Media Skalora");
+    for (std::size_t i = 0; i < photos.size(); ++i)
+        EXPECT_EQ(faults[i], "") << photos[i].Source.filename();
 }
 
 TEST_F(RunFromWindow, AJpegKeepsTheResolutionThatItsJfifSegmentGives)
