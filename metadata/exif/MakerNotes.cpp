@@ -256,7 +256,9 @@ TMakerNoteOverhang ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const T
     TUserMemoryStream data(rest);
     const TTiffInfo info = ReadDirectory(*format, tag, data);
     const TTiffDirectory& directory = info.Directories.front();
-    const bool layoutKnown = !directory.Entries.empty() && !directory.LoadFlags.Unreadable;
+    // An entry whose value lies outside the note's bytes, in front of them say, reads as bad: then
+    // not everything that the note names is known.
+    const bool layoutKnown = !directory.Entries.empty() && !directory.LoadFlags.Any();
     std::vector<TMakerNoteValue> values = ValueReach(info, OffsetAdjustment(*format, tag))
                                               .Of(directory, format->HeaderSize - info.BasePosition);
     std::erase_if(values, [&](const TMakerNoteValue& value) { return value.End <= tag.DataSize(); });

@@ -37,7 +37,7 @@ struct TMakerNoteValue {
 /// What travels behind the declared end of a maker note.
 struct TMakerNoteOverhang {
     platform::Bytes Data;
-    /// Whether the note holds a directory that could be read, so that its values are known.
+    /// Whether the note holds a directory that could be read whole, so that its values are known.
     bool LayoutKnown = false;
 };
 

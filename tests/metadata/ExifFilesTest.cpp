@@ -506,6 +506,25 @@ TEST_F(ExifFiles, TheSoftwareGivesWayRatherThanAFarValueOfTheMakerNote)
     EXPECT_EQ(Warnings(target_), Warnings(source));
 }
 
+TEST_F(ExifFiles, NothingCoversAValueOfZerosThatTheMakerNoteKeepsInFrontOfItself)
+{
+    // Zeros between directories are mostly room left free, but the note names these. The Software
+    // tag makes IFD0 grow into them. With three entries, the note does not look misread.
+    const std::string zeros(40, '\0');
+    const fs::path source =
+        SourceWith(App1(RawBlock(std::endian::little)
+                            .PutDirectory(8, {{271, 2, 6, 38}, {34665, 4, 1, 100}})
+                            .Put(38, "Canon"s + '\0')
+                            .PutDirectory(100, {{37500, 7, 42, 200}})
+                            .PutDirectory(200, {{6, 2, 4, 0x6F6E}, {7, 2, 4, 0x6E}, {0xDD, 7, 40, 44}})
+                            .Put(250, std::string(20, 'n'))
+                            .Block()));
+    Carry(source);
+    EXPECT_EQ(ExifTool(target_, {"-s3", "-Software"}), "Skalora\n");
+    EXPECT_TRUE(ExifTool(target_, {"-u", "-b", "-MakerNotes:Canon_0x00dd"}) == zeros);
+    EXPECT_EQ(Warnings(target_), Warnings(source));
+}
+
 TEST_F(ExifFiles, APhotoWhoseExifOnlyJustFitsKeepsEveryValue)
 {
     // The program's name is longer than the cameras' Software texts.
