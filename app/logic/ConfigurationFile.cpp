@@ -2,7 +2,6 @@
 
 #include "app/logic/EncodedText.h"
 #include "app/logic/Numbers.h"
-#include "app/logic/Paths.h"
 #include "app/logic/Strings.h"
 #include "app/logic/Unicode.h"
 #include "platform/base/FileReplacement.h"
@@ -19,6 +18,10 @@ namespace {
 
 /// Ours take about four kilobytes.
 constexpr std::int64_t LargestFile = 1 << 20;
+constexpr Text TooLarge{"größer als 1 MiB", "larger than 1 MiB"};
+// A file in UTF-16 big-endian is refused here too: all its ASCII characters have a zero byte.
+constexpr Text NotAText{"kein Text in UTF-8 oder UTF-16 Little Endian",
+                        "not a text in UTF-8 or UTF-16 little-endian"};
 constexpr qsizetype LongestValue = 2047;
 
 constexpr std::string_view Utf16Mark = "\xFF\xFE";
@@ -38,13 +41,13 @@ std::string DecodeUtf16(platform::ByteView bytes)
 std::string Decode(platform::ByteView content)
 {
     if (std::ssize(content) > LargestFile)
-        throw ENoConfiguration("too large");
+        throw ENoConfiguration(TooLarge.English, TooLarge);
     const std::string_view bytes = platform::AsText(content);
     std::string text = bytes.starts_with(Utf16Mark)
                            ? DecodeUtf16(content.subspan(Utf16Mark.size()))
                            : std::string(bytes.substr(bytes.starts_with(Utf8Mark) ? Utf8Mark.size() : 0));
     if (text.find('\0') != std::string::npos)
-        throw ENoConfiguration("not a text");
+        throw ENoConfiguration(NotAText.English, NotAText);
     return text;
 }
 
@@ -76,18 +79,8 @@ ConfigurationFile ConfigurationFile::Load(const fs::path& file)
     try {
         return ConfigurationFile(content);
     } catch (const ENoConfiguration& error) {
-        throw ENoConfiguration(fmt::format("\"{}\" is not a configuration: {}", file.native(), error.what()));
-    }
-}
-
-ConfigurationFile ConfigurationFile::LoadForUpdate(const fs::path& file)
-{
-    try {
-        return Load(file);
-    } catch (const ENoConfiguration&) {
-        if (ExtensionOf(file) != ConfigurationExtension)
-            throw;
-        return {};
+        throw ENoConfiguration(fmt::format("\"{}\" is not a configuration: {}", file.native(), error.what()),
+                               error.Reason());
     }
 }
 

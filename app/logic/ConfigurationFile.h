@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/logic/Language.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/IniText.h"
 
@@ -16,7 +17,16 @@ inline constexpr const char* ConfigurationExtension = ".vqx";
 /// The data is no text, or far too large to be a configuration.
 class ENoConfiguration : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ENoConfiguration(const std::string& message, const Text& reason)
+        : std::runtime_error(message), reason_(reason)
+    {
+    }
+
+    /// Why, in the words of the user interface.
+    const Text& Reason() const { return reason_; }
+
+private:
+    Text reason_;
 };
 
 /// The content of a configuration: an INI text in UTF-16. Sections and keys that nobody writes to
@@ -27,11 +37,9 @@ public:
     /// Without the byte-order mark of UTF-16 the bytes are taken as UTF-8.
     explicit ConfigurationFile(platform::ByteView content);
 
-    /// A missing file reads as empty.
+    /// A missing file reads as empty. A save starts from it too, so that a file that it refuses is
+    /// never written over.
     static ConfigurationFile Load(const std::filesystem::path& file);
-    /// To be changed and saved. A ruined ".vqx" file starts afresh; any other file that is no
-    /// configuration is still refused, as it may be a photo.
-    static ConfigurationFile LoadForUpdate(const std::filesystem::path& file);
 
     void Save(const std::filesystem::path& file) const;
     platform::Bytes Content() const;

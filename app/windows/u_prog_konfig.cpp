@@ -27,6 +27,11 @@ constexpr int SpareCaptionWidth = 30;
 
 constexpr Text FileFilter{"Skalora Konfiguration (*.vqx)", "Skalora Configuration (*.vqx)"};
 constexpr Text ProposedName{"Konfiguration.vqx", "Configuration.vqx"};
+constexpr Text NotWrittenOver{
+    "Die Konfiguration kann nicht in „%1“ gespeichert werden: Diese Datei ist keine Konfiguration (%2). "
+    "Sie bleibt, wie sie ist.",
+    "The configuration cannot be saved in \"%1\": that file is not a configuration (%2). It is left as it "
+    "is."};
 
 /// What "Reset all Settings" loads. Every other control keeps its value.
 constexpr std::string_view Defaults = R"(
@@ -76,6 +81,20 @@ constexpr std::string_view Defaults = R"(
         A=0
 )";
 
+/// A file that the reader refuses may hold what the user made with another program, or be no
+/// configuration at all: starting it afresh would lose that. So it is left as a file that cannot be
+/// written would be, and the save fails.
+ConfigurationFile LoadForUpdate(const fs::path& path, Language language)
+{
+    try {
+        return ConfigurationFile::Load(path);
+    } catch (const ENoConfiguration& error) {
+        throw std::runtime_error(NotWrittenOver.In(language)
+                                     .arg(ToQString(path.native()), error.Reason().In(language))
+                                     .toStdString());
+    }
+}
+
 std::optional<fs::path> ChooseFile(QFileDialog& dialog, Language language)
 {
     dialog.setNameFilter(FileFilter.In(language));
@@ -123,7 +142,7 @@ fs::path Tprog::StartConfiguration() const
 
 void Tprog::KonfigurationSpeichern(const fs::path& path)
 {
-    ConfigurationFile file = ConfigurationFile::LoadForUpdate(path);
+    ConfigurationFile file = LoadForUpdate(path, CurrentLanguage());
     for (const auto& [window, code] : ConfiguredWindows())
         SaveControls(*window, code, file);
     SavePlacement(*this, MainPlacement, file);

@@ -26,7 +26,7 @@ TEST(ConfigurationFile, UpdatesAFileInPlace)
         WriteFile(folder / "a.vqx",
                   AsUtf16(WriteFile(folder / "before", "[pbed]\r\nname=x\r\nold=Größe\r\n[Other]\r\n")));
 
-    ConfigurationFile configuration = ConfigurationFile::LoadForUpdate(file);
+    ConfigurationFile configuration = ConfigurationFile::Load(file);
     configuration.WriteString("PBED", "name", " %höhe% 😀");
     configuration.WriteString("PBED", "quoted", "'a'");
     configuration.WriteBool("AS", "N", true);
@@ -89,15 +89,13 @@ TEST(ConfigurationFile, RefusesHugeAndBinaryFiles)
 
     EXPECT_THROW(ConfigurationFile::Load(huge), ENoConfiguration);
     EXPECT_THROW(ConfigurationFile::Load(photo), ENoConfiguration);
-    EXPECT_THROW(ConfigurationFile::LoadForUpdate(photo), ENoConfiguration);
-    EXPECT_THAT(ConfigurationFile::LoadForUpdate(huge).Content(), testing::ElementsAre(0xFF, 0xFE));
 }
 
 TEST(ConfigurationFile, AFailedWriteLeavesTheOldFile)
 {
     const TempFolder folder;
     const fs::path file = WriteFile(folder / "a.vqx", "[S]\nk=old\n");
-    const ConfigurationFile configuration = ConfigurationFile::LoadForUpdate(file);
+    const ConfigurationFile configuration = ConfigurationFile::Load(file);
     {
         const FileSizeLimit limit(8);
         EXPECT_THROW(configuration.Save(file), fs::filesystem_error);

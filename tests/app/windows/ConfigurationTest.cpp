@@ -1,8 +1,12 @@
 #include "tests/app/windows/ProgramFixture.h"
 
+#include "app/windows/Application.h"
 #include "tests/support/Tools.h"
 
+#include <QMessageBox>
 #include <QRegularExpression>
+
+#include <random>
 
 namespace app {
 namespace {
@@ -10,6 +14,34 @@ namespace {
 namespace fs = std::filesystem;
 using namespace support;
 using testing::HasSubstr;
+
+/// A configuration of the user's, with a section that only the user knows.
+constexpr std::string_view UsersOwn = "[PBED]\r\ned_faktor=3\r\n[ZZ]\r\nmine=keep me\r\n";
+
+std::string ToUtf16(const fs::path& folder, std::string_view text, const char* encoding)
+{
+    return RunTool({"iconv", "-f", "UTF-8", "-t", encoding, WriteFile(folder / "utf-8", text)});
+}
+
+/// The user's configuration as the program writes them, grown to the size by a foreign section.
+std::string Padded(const fs::path& folder, std::size_t bytes)
+{
+    constexpr std::size_t KeyLength = 60;
+    const std::size_t characters = (bytes - 2) / 2;
+    std::string text = std::string(UsersOwn) + "[Foreign]\r\n";
+    for (int key = 0; text.size() + 2 * KeyLength < characters; ++key)
+        text += "key" + std::to_string(key) + '=' + std::string(KeyLength - 12, 'x') + "\r\n";
+    text += "last=" + std::string(characters - text.size() - 7, 'x') + "\r\n";
+    return "\xFF\xFE" + ToUtf16(folder, text, "UTF-16LE");
+}
+
+std::string RandomBytes(std::size_t count)
+{
+    std::mt19937 random;
+    std::string bytes(count, '\0');
+    std::ranges::generate(bytes, [&] { return static_cast<char>(random()); });
+    return bytes;
+}
 
 class Configuration : public ProgramFixture {
 protected:
@@ -24,6 +56,18 @@ protected:
         fs::remove(folder / "saved.vqx");
         prog.KonfigurationSpeichern(folder / "saved.vqx");
         return RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", folder / "saved.vqx"});
+    }
+
+    /// The text of the message box that the step shows, as the boundary for exceptions shows it.
+    QString MessageOf(const std::function<void()>& step)
+    {
+        QString shown;
+        Expect([&](QDialog& window) {
+            if (const auto* box = qobject_cast<QMessageBox*>(&window))
+                shown = box->text();
+        });
+        ReportingErrors(step);
+        return shown;
     }
 };
 
@@ -180,6 +224,19 @@ TEST_F(Configuration, BothWaysOutSaveAndAFailureKeepsTheWindowOpen)
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(Configuration, AFileOfTheLargestSizeThatIsReadKeepsItsForeignKeys)
+{
+    const fs::path startFile = WriteFile(programFolder / "Auto.vqx", Padded(folder.Path(), 1 << 20));
+    Choose("m_konfig_autosave_alles");
+    EXPECT_TRUE(prog.close());
+
+    const std::string saved = RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", startFile});
+    EXPECT_THAT(saved, HasSubstr("[ZZ]\r\nmine=keep me\r\n"));
+    EXPECT_THAT(saved, HasSubstr("\r\nkey0=xx"));
+    EXPECT_THAT(saved, HasSubstr("\r\nlast=xx"));
+    EXPECT_THAT(saved, HasSubstr("[AS]\r\nN=0\r\nA=1\r\n"));
+}
+
 TEST_F(Configuration, AParameterThatIsNoConfigurationDoesNotStopTheOthers)
 {
     ExpectBox("binary.vqx");
@@ -187,6 +244,78 @@ TEST_F(Configuration, AParameterThatIsNoConfigurationDoesNotStopTheOthers)
                          WriteFile(folder / "good.vqx", "[PBED]\ned_faktor=5\n")});
     EXPECT_EQ(Main<QLineEdit>("ed_faktor").text(), "5");
 }
+
+/// What the user may have made, but the program cannot read, and why.
+struct Unreadable {
+    const char* Name;
+    std::string (*Content)(const fs::path& folder);
+    Text Why;
+};
+
+constexpr Text NotAText{"kein Text", "not a text"};
+
+const Unreadable UnreadableFiles[] = {
+    {"Utf16BigEndian",
+     [](const fs::path& folder) { return "\xFE\xFF" + ToUtf16(folder, UsersOwn, "UTF-16BE"); }, NotAText},
+    {"PastOneMiB",
+     [](const fs::path& folder) { return Padded(folder, (1 << 20) + 2); },
+     {"größer als 1 MiB", "larger than 1 MiB"}},
+    {"RandomBytes", [](const fs::path& /*folder*/) { return RandomBytes(4096); }, NotAText},
+};
+
+class UnreadableConfiguration : public Configuration, public testing::WithParamInterface<Unreadable> {
+protected:
+    /// Chooses a file that exists in the save dialog, and agrees to replace it.
+    void ExpectReplacing(const fs::path& file)
+    {
+        Expect([file](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText(file.c_str());
+            // The question comes while the dialog is being accepted.
+            QTimer::singleShot(0, [file] {
+                auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(question, nullptr);
+                EXPECT_THAT(question->text().toStdString(), HasSubstr(file.filename().native()));
+                question->button(QMessageBox::Yes)->click();
+            });
+            dialog.accept();
+        });
+    }
+
+    void ExpectExplains(const QString& message, const fs::path& file, Language language)
+    {
+        const std::string shown = message.toStdString();
+        EXPECT_THAT(shown, HasSubstr(file.native()));
+        EXPECT_THAT(shown,
+                    HasSubstr(Text{"keine Konfiguration", "not a configuration"}.In(language).toStdString()));
+        EXPECT_THAT(shown, HasSubstr(GetParam().Why.In(language).toStdString()));
+    }
+};
+
+// A closing that succeeds ends the program, and no window can be shown after it: so the dialog comes first.
+TEST_P(UnreadableConfiguration, IsNeverWrittenOver)
+{
+    const std::string content = GetParam().Content(folder.Path());
+
+    Choose("m_einst_sprache_deutsch");
+    const fs::path chosen = WriteFile(folder / "chosen.vqx", content);
+    ExpectReplacing(chosen);
+    ExpectExplains(MessageOf([this] { Choose("m_konfig_save"); }), chosen, Language::German);
+    EXPECT_TRUE(ReadText(chosen) == content);
+    EXPECT_EQ(prog.findChild<QAction*>("m_konfig_8"), nullptr);
+
+    Choose("m_einst_sprache_english");
+    const fs::path startFile = WriteFile(programFolder / "Auto.vqx", content);
+    Choose("m_konfig_autosave_alles");
+    bool closed = true;
+    ExpectExplains(MessageOf([&] { closed = prog.close(); }), startFile, Language::English);
+    EXPECT_FALSE(closed);
+    Choose("m_konfig_autosave_nie");
+    EXPECT_TRUE(prog.close());
+    EXPECT_TRUE(ReadText(startFile) == content);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnreadableConfiguration, testing::ValuesIn(UnreadableFiles),
+                         [](const auto& test) { return test.param.Name; });
 
 TEST(StartConfiguration, YieldsToOneThatIsHandedOverDuringTheSplash)
 {
