@@ -271,6 +271,7 @@ TEST_F(RunFromWindow, APhotoWhoseExifFittedIsSavedWithEveryValueWholeAndOnce)
     Choose("m_datei_konvert");
 
     std::vector<metadata::CarriedPhoto> photos;
+    photos.reserve(sources.size());
     for (const std::filesystem::path& source : sources)
         photos.push_back({source, folder / "new" / source.filename()});
     ASSERT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "new/b.jpg"}), "20x10");
