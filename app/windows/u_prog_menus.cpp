@@ -1,5 +1,6 @@
 #include "app/windows/u_prog.h"
 
+#include "app/windows/Application.h"
 #include "app/windows/Placement.h"
 #include "app/windows/ShellCommands.h"
 #include "platform/base/Checked.h"
@@ -13,7 +14,10 @@ constexpr Text ReportBug{"Fehler oder Verbesserung melden..", "Report Bug or Imp
 
 void OnTriggered(QAction* item, std::function<void()> handler)
 {
-    QObject::connect(item, &QAction::triggered, item, std::move(handler));
+    // A failure is shown here, since thrown on it would unwind through Qt's own frames, which do
+    // not clean up behind it.
+    QObject::connect(item, &QAction::triggered, item,
+                     [handler = std::move(handler)] { ReportingErrors(handler); });
 }
 
 template <class Entry>
