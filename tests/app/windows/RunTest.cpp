@@ -178,6 +178,34 @@ TEST_F(RunFromWindow, AFileSizeGivesIconsAndCursorsOfAtMost256Pixels)
     }
 }
 
+TEST_F(RunFromWindow, APsdHasNoSideLongerThan30000Pixels)
+{
+    List().RemoveAll();
+    // ImageMagick takes no image this wide.
+    const std::filesystem::path plain =
+        WriteFile(programFolder / "strip.ppm", RunTool({"ppmmake", "gray", "40000", "60"}));
+    WriteFile(folder / "strip.png", RunTool({"pnmtopng", plain}));
+    prog.TakeParameters({folder / "strip.png"});
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.psd - Photoshop-Image");
+    Click("rb_faktor");
+    Main<QLineEdit>("ed_faktor").setText("1");
+    Expect("strip.psd");
+    Choose("m_datei_konvert");
+    EXPECT_THAT(folder.Files(), ElementsAre("b.png", "strip.png"));
+
+    // Noise packs no better than it is, so that no PSD 30,000 pixels wide comes near 10,000 KB.
+    RunTool({"convert", "-size", "3000x2", "xc:", "+noise", "Random", folder / "noise.png"});
+    List().RemoveAll();
+    prog.TakeParameters({folder / "noise.png"});
+    Click("rb_filesize");
+    Main<QLineEdit>("ed_filesize").setText("10000");
+    Choose("m_datei_konvert");
+    EXPECT_EQ(RunTool({"exiftool", "-s3", "-FileType", "-ImageWidth", "-ImageHeight", folder / "noise.psd"}),
+              "PSD\n30000\n20\n");
+    EXPECT_LT(std::filesystem::file_size(folder / "noise.psd"), 10000 * 1024);
+}
+
 TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
 {
     prog.TakeParameters({WriteGrayImage(folder / "c.png")});
