@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace imaging {
 
@@ -33,6 +34,11 @@ bool NewImage(int width, int height, TImageFormat format, TImageData& image, Pix
         RaiseImagingError("Error while creating image data with params: Width={} Height={} Format={}.", width,
                           height, info.Name);
     }
+}
+
+std::int64_t LargestPixelCount(TImageFormat format)
+{
+    return std::numeric_limits<int>::max() / InfoOf(format).BytesPerPixel;
 }
 
 bool CloneImage(const TImageData& source, TImageData& target)

@@ -50,6 +50,10 @@ using ImageSpan = std::span<const TImageData>;
 bool NewImage(int width, int height, TImageFormat format, TImageData& image,
               PixelBuffer::Content content = PixelBuffer::Content::Zeros);
 
+/// The most pixels that an image of the format can have: the size of its data must fit an int, as
+/// GetPixelsSizeProc gives it. For a format of whole bytes a pixel.
+std::int64_t LargestPixelCount(TImageFormat format);
+
 /// Gives false and leaves the target alone when the source is not valid.
 bool CloneImage(const TImageData& source, TImageData& target);
 

@@ -150,7 +150,8 @@ private:
                                        std::make_error_code(std::errc::file_exists));
         photo.LoadMetadata();
         FindTargetSize(photo, source, target);
-        Konvertieren(photo, source);
+        if (!Konvertieren(photo, source))
+            return;
         if (FileExists(target) && !MayOverwrite(target))
             return;
         if (!settings_.Output.OverwriteSources)
@@ -170,19 +171,22 @@ private:
             return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter);
         };
         const PixelSize size = SizeForFileSize(numbers_.Kilobytes, seen, GetFileSize64(source), trialSave,
-                                               LargestSideFor(target));
+                                               LargestSideFor(target), Photo::MostPixels());
         memory_.Target = {size.Width, size.Height, true};
     }
 
-    /// Resizes. When that fails the user is told, and the image goes on as it is.
-    void Konvertieren(Photo& photo, const fs::path& source)
+    /// Resizes. When that fails the user is told, and nothing is written: the photo at a size that the
+    /// user did not ask for would be taken for the finished one.
+    bool Konvertieren(Photo& photo, const fs::path& source)
     {
         const auto resize = [&] {
             photo.Resize(DecideSize(settings_.Size, photo.SizeAsSeen(), memory_.Target),
                          memory_.Skalierfilter);
         };
-        if (!Succeeds(resize))
-            Report(MessageKind::konvertierfehler, source);
+        if (Succeeds(resize))
+            return true;
+        Report(MessageKind::konvertierfehler, source);
+        return false;
     }
 
     bool MayOverwrite(const fs::path& target)

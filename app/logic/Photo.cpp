@@ -100,9 +100,13 @@ std::variant<std::int64_t, TrialFault> Photo::BytesWhenSaved(const fs::path& tar
                                                              ResizeFilter filter) const
 {
     const PixelSize size = Turned(sizeAsSeen, orientation_);
+    if (std::int64_t{size.Width} * size.Height > MostPixels())
+        return TrialFault::TooLarge;
     TImageData resized;
     try {
         resized = ResizedImage(image_, size.Width, size.Height, filter);
+    } catch (const ELoadLimitExceeded&) {
+        return TrialFault::TooLarge;
     } catch (const std::exception&) {
         return TrialFault::Unresizable;
     }
@@ -114,6 +118,8 @@ std::variant<std::int64_t, TrialFault> Photo::BytesWhenSaved(const fs::path& tar
     try {
         return Encoded(target, resized).Size();
     } catch (const EImageTooLarge&) {
+        return TrialFault::TooLarge;
+    } catch (const ELoadLimitExceeded&) {
         return TrialFault::TooLarge;
     }
 }

@@ -27,8 +27,12 @@ public:
     /// To a size as seen. A failure leaves the image as it was.
     void Resize(PixelSize sizeAsSeen, imaging::ResizeFilter filter);
 
+    /// The most pixels that the image can have: every image is held in A8R8G8B8, and is so handed to
+    /// the codec.
+    static std::int64_t MostPixels() { return imaging::LargestPixelCount(imaging::TImageFormat::A8R8G8B8); }
+
     /// Tries a save in memory, without the metadata. Gives the fault instead when the image cannot be
-    /// resized so or the target's format cannot hold it; any other failure throws.
+    /// resized so, or when the target's format or the memory cannot hold it; any other failure throws.
     std::variant<std::int64_t, TrialFault> BytesWhenSaved(const std::filesystem::path& target,
                                                           PixelSize sizeAsSeen,
                                                           imaging::ResizeFilter filter) const;

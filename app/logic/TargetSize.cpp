@@ -59,6 +59,21 @@ PixelSize Within(PixelSize size, int largest)
     return {std::max(Scaled(size.Width, scale), 1), std::max(Scaled(size.Height, scale), 1)};
 }
 
+/// Shrunk in proportion until it has no more than `most` pixels. Each side keeps a pixel at least.
+PixelSize WithAtMost(PixelSize size, std::int64_t most)
+{
+    const auto area = [](PixelSize sides) { return std::int64_t{sides.Width} * sides.Height; };
+    if (area(size) <= most)
+        return size;
+    const double factor = std::sqrt(static_cast<double>(most) / static_cast<double>(area(size)));
+    const auto shrunk = [&](int length) { return std::max(static_cast<int>(factor * length), 1); };
+    PixelSize smaller{shrunk(size.Width), shrunk(size.Height)};
+    // The square root is rounded, and may leave a pixel too many on a side.
+    while (area(smaller) > most && LongerSide(smaller) > 1)
+        --(smaller.Width >= smaller.Height ? smaller.Width : smaller.Height);
+    return smaller;
+}
+
 std::optional<Ratio> ParsePair(std::string_view text, std::string_view separator)
 {
     const std::vector<std::string> parts = Explode(separator, text);
@@ -160,7 +175,7 @@ PixelSize DecideSize(const SizeSettings& settings, PixelSize source, SizeTarget&
 }
 
 PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourceBytes,
-                          const TrialSave& trialSave, int largestSide)
+                          const TrialSave& trialSave, int largestSide, std::int64_t mostPixels)
 {
     constexpr int FewestTrials = 2;
     constexpr int MostTrials = 11;
@@ -173,7 +188,10 @@ PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourc
     // the way down to the longest side that was saved, and none goes up to a side that was refused.
     bool refused = false;
     int longestSaved = 0;
-    PixelSize size = Within(WithAreaScaled(source, wantedOver(sourceBytes)), largestSide);
+    const auto bounded = [&](PixelSize proposed) {
+        return WithAtMost(Within(proposed, largestSide), mostPixels);
+    };
+    PixelSize size = bounded(WithAreaScaled(source, wantedOver(sourceBytes)));
     for (int trial = 1; trial <= MostTrials; ++trial) {
         const std::variant<std::int64_t, TrialFault> result = trialSave(size);
         if (const TrialFault* fault = std::get_if<TrialFault>(&result)) {
@@ -186,7 +204,7 @@ PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourc
         }
         longestSaved = std::max(longestSaved, LongerSide(size));
         const double ratio = wantedOver(std::get<std::int64_t>(result));
-        const PixelSize tried = std::exchange(size, Within(WithAreaScaled(size, ratio), largestSide));
+        const PixelSize tried = std::exchange(size, bounded(WithAreaScaled(size, ratio)));
         // Trying a size again would give the same file again, as it does when only a larger image
         // would come closer than the largest side allows.
         if (trial >= FewestTrials && (std::abs(ratio - 1) < Tolerance || size == tried))

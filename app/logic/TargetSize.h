@@ -58,16 +58,18 @@ PixelSize DecideSize(const SizeSettings& settings, PixelSize source, SizeTarget&
 /// Why a trial save has no size in bytes to give.
 enum class TrialFault {
     Unresizable, ///< The image cannot be given the pixel size.
-    TooLarge,    ///< The output's format cannot hold an image of the pixel size.
+    TooLarge,    ///< The output's format, or the memory, cannot hold an image of the pixel size.
 };
 
 /// The size in bytes that the output has at a pixel size, or why it has none.
 using TrialSave = std::function<std::variant<std::int64_t, TrialFault>(PixelSize)>;
 
 /// Closes in on the pixel size that gives a file of the wanted size, in two to eleven trials, with no
-/// side longer than `largestSide`. A size that the image cannot be given ends the search and is the
-/// answer. A size that the format refuses counts as too large, down to a single pixel.
+/// side longer than `largestSide` and no more pixels than `mostPixels`. A size that the image cannot
+/// be given ends the search and is the answer. A size that is refused as too large counts as too
+/// large, down to a single pixel. When even the largest size gives too small a file, it is the answer.
 PixelSize SizeForFileSize(double kilobytes, PixelSize source, std::int64_t sourceBytes,
-                          const TrialSave& trialSave, int largestSide = std::numeric_limits<int>::max());
+                          const TrialSave& trialSave, int largestSide = std::numeric_limits<int>::max(),
+                          std::int64_t mostPixels = std::numeric_limits<std::int64_t>::max());
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/logic/Unicode.h"
 #include "app/windows/Form.h"
 
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -139,6 +140,19 @@ void ComboBox::ItemChosen(int index)
         setFocus();
     } else {
         onChange_();
+    }
+}
+
+void RadioButton::focusInEvent(QFocusEvent* event)
+{
+    QRadioButton::focusInEvent(event);
+    // The arrow keys still move within the choice.
+    const QList<QAbstractButton*> choice =
+        group() ? group()->buttons()
+                : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    for (QAbstractButton* button : choice) {
+        if (dynamic_cast<RadioButton*>(button))
+            button->setFocusPolicy(Qt::StrongFocus);
     }
 }
 

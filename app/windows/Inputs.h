@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <functional>
 #include <span>
@@ -67,6 +68,16 @@ private:
     bool lastItemIsCustom_ = false;
     std::function<QString()> fallback_;
     std::function<void()> onChange_ = [] {};
+};
+
+/// A radio button that the Tab key stops at, as it stops at any other control. Qt would keep one stop
+/// for all the buttons of a choice, the last one with the focus, so that Tab passes over the others.
+class RadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 /// The box for the path of a folder to search.

@@ -31,8 +31,11 @@ void CollectTabStops(QWidget& widget, std::vector<QWidget*>& stops)
         CollectTabStops(*widget.layout(), stops);
         return;
     }
-    // A page control arranges its tab bar and its pages without a layout.
-    for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // A page control arranges its tab bar and its pages without a layout. Its tabs stand above the
+    // pages, so they come first, although the pages are made first.
+    QList<QWidget*> children = widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::ranges::stable_partition(children, [](const QWidget* child) { return child->inherits("QTabBar"); });
+    for (QWidget* child : children) {
         if (!child->isWindow())
             CollectTabStops(*child, stops);
     }

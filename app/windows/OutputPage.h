@@ -25,9 +25,9 @@ private:
     void ChooseFolder();
 
     QRadioButton* out_overwrite =
-        Add<QRadioButton>("out_overwrite", {"Originalbild überschreiben", "Overwrite Original File"});
+        Add<RadioButton>("out_overwrite", {"Originalbild überschreiben", "Overwrite Original File"});
     QRadioButton* out_newimage =
-        Add<QRadioButton>("out_newimage", {"Als neues Bild speichern", "Save as new File:"});
+        Add<RadioButton>("out_newimage", {"Als neues Bild speichern", "Save as new File:"});
     Panel* pa_speichern = Add<Panel>("pa_speichern");
     ComboBox* out_ordner = Add<ComboBox>("out_ordner");
     ComboBox* out_name = Add<ComboBox>("out_name");

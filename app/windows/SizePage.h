@@ -56,15 +56,15 @@ private:
     std::function<void()> showOptions_;
 
     QRadioButton* rb_pixel =
-        Add<QRadioButton>("rb_pixel", {"Auf bestimmte Größe in Pixeln skalieren", "Resize to Pixel Size"});
-    QRadioButton* rb_prozent = Add<QRadioButton>("rb_prozent", {"Prozentual skalieren", "Percentage Scale"});
+        Add<RadioButton>("rb_pixel", {"Auf bestimmte Größe in Pixeln skalieren", "Resize to Pixel Size"});
+    QRadioButton* rb_prozent = Add<RadioButton>("rb_prozent", {"Prozentual skalieren", "Percentage Scale"});
     QRadioButton* rb_filesize =
-        Add<QRadioButton>("rb_filesize", {"Auf bestimmte Dateigröße skalieren", "Resize to File Size"});
+        Add<RadioButton>("rb_filesize", {"Auf bestimmte Dateigröße skalieren", "Resize to File Size"});
     Panel* pa_pixel = Add<Panel>("pa_pixel");
-    QRadioButton* act_size240x320 = Add<QRadioButton>("act_size240x320", {"240 x 320"});
-    QRadioButton* act_size640x480 = Add<QRadioButton>("act_size640x480", {"640 x 480"});
-    QRadioButton* act_size800x600 = Add<QRadioButton>("act_size800x600", {"800 x 600"});
-    QRadioButton* act_size1024x768 = Add<QRadioButton>("act_size1024x768", {"1024 x 768"});
+    QRadioButton* act_size240x320 = Add<RadioButton>("act_size240x320", {"240 x 320"});
+    QRadioButton* act_size640x480 = Add<RadioButton>("act_size640x480", {"640 x 480"});
+    QRadioButton* act_size800x600 = Add<RadioButton>("act_size800x600", {"800 x 600"});
+    QRadioButton* act_size1024x768 = Add<RadioButton>("act_size1024x768", {"1024 x 768"});
     QCheckBox* act_sizeprop = Add<QCheckBox>("act_sizeprop", KeepProportions);
     Panel* pa_prozent = Add<Panel>("pa_prozent");
     QLabel* Label6 = Add<QLabel>("Label6", Width);
@@ -74,14 +74,14 @@ private:
     QCheckBox* act_propprozent = Add<QCheckBox>("act_propprozent", KeepProportions);
     Panel* pa_filesize = Add<Panel>("pa_filesize");
     QLineEdit* ed_filesize = Add<QLineEdit>("ed_filesize");
-    QRadioButton* rb_benutzer = Add<QRadioButton>(
+    QRadioButton* rb_benutzer = Add<RadioButton>(
         "rb_benutzer", {"Auf benutzerdefinierte Größe in Pixeln skalieren", "Resize to Custom Pixel Size"});
     Panel* pa_benutzer = Add<Panel>("pa_benutzer");
     ComboBox* act_sizebenutzer_x = Add<ComboBox>("act_sizebenutzer_x");
     ComboBox* act_sizebenutzer_y = Add<ComboBox>("act_sizebenutzer_y");
     QCheckBox* act_propbenutzer_prop = Add<QCheckBox>("act_propbenutzer_prop", KeepProportions);
     QRadioButton* rb_faktor =
-        Add<QRadioButton>("rb_faktor", {"Faktor/Verhältnis-Skalierung", "Factor/Ratio-Scaling"});
+        Add<RadioButton>("rb_faktor", {"Faktor/Verhältnis-Skalierung", "Factor/Ratio-Scaling"});
     Panel* pa_faktor = Add<Panel>("pa_faktor");
     QLineEdit* ed_faktor = Add<QLineEdit>("ed_faktor");
 

@@ -4,6 +4,7 @@
 #include "app/windows/FileDrop.h"
 #include "app/windows/Placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QTabBar>
@@ -57,9 +58,11 @@ Tprog::Tprog(Tstart& start, std::vector<fs::path> parameters, fs::path programFo
         ReportingErrors([&] { OnOtherInstanceParams(params); });
     };
     connect(pc_main, &QTabWidget::currentChanged, this, &Tprog::UpdateForwardButton);
+    connect(pc_main, &QTabWidget::currentChanged, this, &Tprog::FocusFirstControl);
     connect(durchfuehren, &QPushButton::clicked, this, &Tprog::durchfuehrenClick);
     AcceptDroppedFiles(*this, [this](const auto& paths) { ts_bilder->StartIntake().AddDropped(paths); });
 
+    FocusFirstControl();
     resize(WidenedForFont(SizeAtStart.width(), *this), SizeAtStart.height());
     CenterOnScreen(*this);
 }
@@ -168,6 +171,22 @@ void Tprog::UpdateForwardButton()
 {
     durchfuehren->setText(
         Translated(pc_main->currentWidget() == ts_speichern ? TextBilderSpeichern : TextWeiter));
+}
+
+void Tprog::FocusFirstControl()
+{
+    // Whoever has gone to the tabs, to walk them with the arrow keys, stays on them.
+    if (QApplication::focusWidget() == pc_main->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    QWidget* page = pc_main->currentWidget();
+    for (QWidget* control = page->nextInFocusChain(); control != page;
+         control = control->nextInFocusChain()) {
+        if (page->isAncestorOf(control) && control->isVisibleTo(page) && control->isEnabled() &&
+            (control->focusPolicy() & Qt::TabFocus) != 0 && !control->focusProxy()) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void Tprog::ShowOptions()

@@ -65,6 +65,7 @@ private:
     void FormShow();
     void SpracheProg(Language language);
     void UpdateForwardButton();
+    void FocusFirstControl();
     void durchfuehrenClick();
     void ShowOptions();
 

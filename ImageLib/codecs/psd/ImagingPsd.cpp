@@ -334,7 +334,10 @@ TPSDFileFormat::TPSDFileFormat()
                         .CanLoad = true,
                         .CanSave = true,
                         .SupportedFormats = {Index8, Gray8, A8Gray8, Gray16, A16Gray16, R8G8B8, A8R8G8B8,
-                                             R16G16B16, A16R16G16B16, R32F, A32R32G32B32F}})
+                                             R16G16B16, A16R16G16B16, R32F, A32R32G32B32F},
+                        // The header has room for more, but the format allows no more; a larger image
+                        // belongs in the large-document variant, which is a format of its own.
+                        .LargestSide = 30000})
 {
     RegisterOption(OptionPsdSaveAsLayer, &SaveAsLayer);
 }

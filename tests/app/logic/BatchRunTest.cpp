@@ -259,9 +259,10 @@ TEST_F(BatchRun, AnImpossibleSizeIsReported)
     Script.Run({source}, Settings);
     EXPECT_THAT(Folder.Files(), ElementsAre("a.png"));
 
+    // Nor is the photo written at its own size, which would pass for the one asked for.
     Settings.Size.Factor = "0";
     Script.Run({source}, Settings);
-    EXPECT_EQ(Identify("a-1.png"), "PNG 80x60");
+    EXPECT_THAT(Folder.Files(), ElementsAre("a.png"));
     EXPECT_THAT(Script.Messages,
                 ElementsAre(Pair(speicherfehler, "a-1.png"), Pair(konvertierfehler, "a.png")));
 }
@@ -400,9 +401,16 @@ TEST_F(BatchRun, TellsATrialThatTheFormatRefusesForItsSizeFromOtherFailures)
     for (const auto& [target, size] : {std::pair{"a.ico", PixelSize{257, 2}},
                                        {"a.cur", {2, 257}},
                                        {"a.gif", {65536, 1}},
-                                       {"a.jpg", {1, 65501}}}) {
+                                       {"a.jpg", {1, 65501}},
+                                       {"a.psd", {30001, 1}},
+                                       // More pixels than an image in A8R8G8B8 can have.
+                                       {"a.png", {30000, 20000}}}) {
         EXPECT_EQ(trial(target, size), (std::variant<std::int64_t, TrialFault>(TrialFault::TooLarge)))
             << target;
+    }
+    {
+        const imaging::LoadLimit memory(100'000);
+        EXPECT_EQ(trial("a.png", {200, 200}), (std::variant<std::int64_t, TrialFault>(TrialFault::TooLarge)));
     }
     EXPECT_EQ(trial("a.ico", {0, 2}), (std::variant<std::int64_t, TrialFault>(TrialFault::Unresizable)));
     EXPECT_THROW(trial("a.xyz", {2, 2}), imaging::EImagingError);

@@ -147,6 +147,8 @@ TEST_F(ImageFiles, ASideLongerThanTheFormatHoldsIsRefusedAsTooLarge)
     } cases[] = {{"x.jpg", 65500, {"djpeg", "-pnm"}},
                  {"x.gif", 65535, {"giftopnm"}},
                  {"x.tga", 32767, {"tgatoppm"}},
+                 {"x.psd", 30000, {}},
+                 {"x.pdd", 30000, {}},
                  {"x.jng", 65500, {}},
                  {"x.mng", 65500, {}},
                  {"x.ico", 256, {}},

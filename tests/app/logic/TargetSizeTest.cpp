@@ -111,6 +111,18 @@ TEST(TargetSize, ForAFileSizeTriesNoSideLongerThanTheFormatHolds)
     EXPECT_THAT(icon.Tried, SizeIs(2));
 }
 
+TEST(TargetSize, ForAFileSizeTriesNoImageWithMorePixelsThanOneHolds)
+{
+    // The first guess is 4,000 x 3,000; the most that an image holds is 10,000 pixels.
+    FourBytesAPixel format;
+    const PixelSize size = SizeForFileSize(8'000'000, {400, 300}, 160'000, std::ref(format),
+                                           std::numeric_limits<int>::max(), 10'000);
+    for (const PixelSize tried : format.Tried)
+        EXPECT_LE(tried.Width * tried.Height, 10'000) << PrintToString(tried);
+    EXPECT_EQ(format.Tried.front(), size);
+    EXPECT_EQ(size, (PixelSize{115, 86}));
+}
+
 TEST(TargetSize, ForAFileSizeTakesASizeThatTheFormatRefusesAsTooLarge)
 {
     // The formats hold less than they say, which the search learns only from their refusals. Each

@@ -1,9 +1,29 @@
+#include "tests/app/GrayImage.h"
 #include "tests/app/windows/ProgramFixture.h"
+
+#include <QApplication>
+#include <QTabBar>
 
 namespace app {
 namespace {
 
 using MainWindow = ProgramFixture;
+
+/// The names of the controls that the key takes the focus to, from the one that has it until it is back.
+std::vector<QString> FocusRound(Qt::Key key)
+{
+    QWidget* const start = QApplication::focusWidget();
+    std::vector<QString> visited;
+    for (QWidget* focused = start; focused && visited.size() < 50;) {
+        visited.push_back(focused->objectName());
+        QTest::keyClick(focused, key);
+        focused = QApplication::focusWidget();
+        if (focused == start)
+            return visited;
+    }
+    ADD_FAILURE() << "the focus does not come back";
+    return visited;
+}
 
 TEST_F(MainWindow, AClickOnTheSplashShowsItAtOnce)
 {
@@ -26,6 +46,74 @@ TEST_F(MainWindow, TheButtonLeadsThroughThePages)
     EXPECT_EQ(button.text(), "Save Images");
     button.click();
     EXPECT_EQ(Main<QTabWidget>("pc_main").currentWidget()->objectName(), "ts_speichern");
+}
+
+TEST_F(MainWindow, TabAndShiftTabGoRoundEveryControlOfEachPageInReadingOrder)
+{
+    support::WriteGrayImage(folder / "a.png");
+    support::WriteGrayImage(folder / "b.png");
+    prog.TakeParameters({folder.Path()});
+    ASSERT_EQ(List().Table().rowCount(), 2);
+    // The intake's progress window has the focus while it is there.
+    QTest::qWait(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prog));
+    auto& pages = Main<QTabWidget>("pc_main");
+    QTabBar& tabs = *pages.findChild<QTabBar*>();
+    const QString bar = tabs.objectName();
+    const struct {
+        int Page;
+        const char* Mode;
+        std::vector<QString> Order;
+    } cases[] = {
+        {0,
+         nullptr,
+         {"inp_ordner", "OpenOrdner", "BitBtn1", "qulist", "BitBtn3", "BitBtn2", "durchfuehren", bar}},
+        {1,
+         "rb_pixel",
+         {"rb_pixel", "act_size240x320", "act_size640x480", "act_size800x600", "act_size1024x768",
+          "act_sizeprop", "Button1", "rb_benutzer", "rb_prozent", "rb_faktor", "rb_filesize", "durchfuehren",
+          bar}},
+        {1,
+         "rb_benutzer",
+         {"rb_pixel", "rb_benutzer", "act_sizebenutzer_x", "act_sizebenutzer_y", "act_propbenutzer_prop",
+          "Button2", "rb_prozent", "rb_faktor", "rb_filesize", "durchfuehren", bar}},
+        {1,
+         "rb_filesize",
+         {"rb_pixel", "rb_benutzer", "rb_prozent", "rb_faktor", "rb_filesize", "ed_filesize", "durchfuehren",
+          bar}},
+        {2,
+         nullptr,
+         {"out_overwrite", "out_newimage", "out_ordner", "outordnerbt", "out_name", "out_format",
+          "durchfuehren", bar}},
+    };
+    for (const auto& [page, mode, order] : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << page << " " << (mode ? mode : ""));
+        if (mode)
+            Main<QRadioButton>(mode).click();
+        // The page that is switched to has the focus at its first control.
+        pages.setCurrentIndex((page + 1) % pages.count());
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page).center());
+        ASSERT_EQ(pages.currentIndex(), page);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), order.front());
+
+        EXPECT_THAT(FocusRound(Qt::Key_Tab), testing::ElementsAreArray(order));
+        std::vector<QString> backwards{order.front()};
+        backwards.insert(backwards.end(), order.rbegin(), std::prev(order.rend()));
+        EXPECT_THAT(FocusRound(Qt::Key_Backtab), testing::ElementsAreArray(backwards));
+    }
+    Main<QRadioButton>("rb_pixel").click();
+
+    // The forward button leads on to the next page's first control, and the arrow keys walk the tabs.
+    pages.setCurrentIndex(0);
+    Main<QPushButton>("durchfuehren").setFocus();
+    QTest::keyClick(&Main<QPushButton>("durchfuehren"), Qt::Key_Space);
+    EXPECT_EQ(pages.currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "rb_pixel");
+    tabs.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&tabs, Qt::Key_Right);
+    EXPECT_EQ(pages.currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), &tabs);
 }
 
 TEST_F(MainWindow, OneSizeModeIsChosenAndOnlyItsPanelShows)

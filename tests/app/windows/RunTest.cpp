@@ -1,3 +1,4 @@
+#include "ImageLib/core/PixelBuffer.h"
 #include "platform/base/FileStream.h"
 #include "tests/app/GrayImage.h"
 #include "tests/app/OrientedPhotos.h"
@@ -178,6 +179,90 @@ TEST_F(RunFromWindow, AFileSizeGivesIconsAndCursorsOfAtMost256Pixels)
             EXPECT_NEAR(std::filesystem::file_size(output) / 1024.0, 40, 0.8) << output;
         }
     }
+}
+
+TEST_F(RunFromWindow, APsdHasNoSideLongerThan30000Pixels)
+{
+    List().RemoveAll();
+    // ImageMagick takes no image this wide.
+    const std::filesystem::path plain =
+        WriteFile(programFolder / "strip.ppm", RunTool({"ppmmake", "gray", "40000", "60"}));
+    WriteFile(folder / "strip.png", RunTool({"pnmtopng", plain}));
+    prog.TakeParameters({folder / "strip.png"});
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.psd - Photoshop-Image");
+    Click("rb_faktor");
+    Main<QLineEdit>("ed_faktor").setText("1");
+    Expect("strip.psd");
+    Choose("m_datei_konvert");
+    EXPECT_THAT(folder.Files(), ElementsAre("b.png", "strip.png"));
+
+    // Noise packs no better than it is, so that no PSD 30,000 pixels wide comes near 10,000 KB.
+    RunTool({"convert", "-size", "3000x2", "xc:", "+noise", "Random", folder / "noise.png"});
+    List().RemoveAll();
+    prog.TakeParameters({folder / "noise.png"});
+    Click("rb_filesize");
+    Main<QLineEdit>("ed_filesize").setText("10000");
+    Choose("m_datei_konvert");
+    EXPECT_EQ(RunTool({"exiftool", "-s3", "-FileType", "-ImageWidth", "-ImageHeight", folder / "noise.psd"}),
+              "PSD\n30000\n20\n");
+    EXPECT_LT(std::filesystem::file_size(folder / "noise.psd"), 10000 * 1024);
+}
+
+/// In memory that holds some 8 million pixels at most, which keeps the largest image small.
+class RunInLittleMemoryFromWindow : public RunFromWindow {
+protected:
+    RunInLittleMemoryFromWindow()
+    {
+        List().RemoveAll();
+        Click("rb_filesize");
+        ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    }
+
+    /// Runs, and gives the size of the output.
+    std::pair<int, int> Output(const char* name)
+    {
+        Choose("m_datei_konvert");
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(std::sscanf(RunTool({"identify", "-format", "%w %h", folder / name}).c_str(), "%d %d",
+                              &width, &height),
+                  2);
+        return {width, height};
+    }
+
+    static constexpr std::size_t Memory = 32 << 20;
+    const imaging::LoadLimit memory_{Memory};
+};
+
+TEST_F(RunInLittleMemoryFromWindow, APhotoThatNoImageMakesLargeEnoughIsWrittenAsLargeAsItCanBe)
+{
+    // From the JPEG's size, the first trial would have 2,300 million pixels, more than an image has.
+    RunTool({"convert", "-size", "300x200", "xc:gray", "+noise", "Gaussian", "-blur", "0x0.5", "-quality",
+             "75", folder / "photo.jpg"});
+    prog.TakeParameters({folder / "photo.jpg"});
+    Main<QLineEdit>("ed_filesize").setText("400000");
+    ChooseItem(Main<QComboBox>("out_format"), "*.png - PNG-Image");
+
+    const auto [width, height] = Output("photo.png");
+    // Each trial is scaled from the one before, and rounded.
+    EXPECT_NEAR(width * 2.0 / 3, height, height / 500.0);
+    EXPECT_GT(std::int64_t{width} * height * 4, Memory / 2);
+    EXPECT_LT(std::filesystem::file_size(folder / "photo.png"), 400'000 * 1024);
+    EXPECT_THAT(folder.Files(), ElementsAre("b.png", "photo.jpg", "photo.png"));
+}
+
+TEST_F(RunInLittleMemoryFromWindow, AFileSizeThatTheFirstTrialOvershootsIsReached)
+{
+    // A smooth PNG makes a small file, and a bitmap a large one: the first trial would need 800 MB.
+    RunTool({"convert", "-size", "600x400", "gradient:red-blue", folder / "smooth.png"});
+    prog.TakeParameters({folder / "smooth.png"});
+    Main<QLineEdit>("ed_filesize").setText("3000");
+    ChooseItem(Main<QComboBox>("out_format"), "*.bmp - Bitmap-Image");
+
+    const auto [width, height] = Output("smooth.bmp");
+    EXPECT_NEAR(width * 2.0 / 3, height, height / 500.0);
+    EXPECT_NEAR(std::filesystem::file_size(folder / "smooth.bmp") / 1024.0, 3000, 30);
 }
 
 TEST_F(RunFromWindow, ClosingTheOverwriteQuestionCancelsAndTheNextRunAsksAgain)
