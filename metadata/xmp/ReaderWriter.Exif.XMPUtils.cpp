@@ -3,6 +3,7 @@
 #include "metadata/ReaderWriter.Exif.Consts.h"
 #include "metadata/jpeg/ReaderWriter.Exif.JPEGUtils.h"
 #include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
+#include "metadata/xmp/XMPSourceText.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Text.h"
 
@@ -54,15 +55,18 @@ std::vector<XmlNode> PropertiesIn(XmlNode description)
     return properties;
 }
 
-/// How many bytes more a value takes in an attribute than in an element, as the DOM writes them.
+/// How many bytes more a value takes in an attribute than in an element, as the compact form
+/// writes them: an element's text escapes neither quotes nor ">", and holds tabs and line breaks
+/// as they are.
 std::size_t AttributeEscapeCost(std::string_view value)
 {
     constexpr std::size_t QuoteCost = std::string_view("&quot;").size() - 1;
+    constexpr std::size_t GreaterCost = std::string_view("&gt;").size() - 1;
     constexpr std::size_t LineBreakCost = std::string_view("&#10;").size() - 1;
     constexpr std::size_t TabCost = std::string_view("&#9;").size() - 1;
-    return static_cast<std::size_t>(std::ranges::count(value, '"')) * QuoteCost +
-           static_cast<std::size_t>(std::ranges::count(value, '\n')) * LineBreakCost +
-           static_cast<std::size_t>(std::ranges::count(value, '\t')) * TabCost;
+    const auto count = [&](char c) { return static_cast<std::size_t>(std::ranges::count(value, c)); };
+    return std::min(count('"'), count('\'')) * QuoteCost + count('>') * GreaterCost +
+           count('\n') * LineBreakCost + count('\t') * TabCost;
 }
 
 /// The short form of a simple property is an attribute of its rdf:Description: ` p:name="value"`
@@ -93,6 +97,30 @@ std::string_view WithoutTrailingBlanks(std::string_view text)
     return trimmed.empty() ? trimmed : std::string_view(text.begin(), trimmed.end());
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
+}
+
+/// Takes up to `excess` bytes from what the packet holds in reserve for edits in place: the blanks
+/// behind it, then the white space in front of its closing processing instruction.
+void GiveUpPadding(std::string& xml, std::size_t excess)
+{
+    std::size_t end = xml.size();
+    while (end > 0 && IsBlank(xml[end - 1]) && xml.size() - end < excess)
+        --end;
+    excess -= xml.size() - end;
+    xml.resize(end);
+
+    const std::size_t trailer = xml.rfind("<?xpacket end");
+    if (trailer == std::string::npos || xml.find('<', trailer + 1) != std::string::npos)
+        return;
+    std::size_t begin = trailer;
+    while (begin > 0 && IsBlank(xml[begin - 1]) && trailer - begin < excess)
+        --begin;
+    xml.erase(begin, trailer - begin);
+}
+
 std::string LocalOffsetText()
 {
     const std::time_t now = std::time(nullptr);
@@ -112,6 +140,8 @@ void TXMPPacket::Clear()
     schemas_.clear();
     document_.reset();
     loaded_ = false;
+    source_.clear();
+    updated_.clear();
 }
 
 std::optional<TXMPPacket::Document> TXMPPacket::Parse(ByteView xml)
@@ -149,11 +179,14 @@ TXMPPacket::Document& TXMPPacket::NeedDocument()
 bool TXMPPacket::TryLoadFromStream(Stream& stream)
 {
     Clear();
-    const Bytes data = stream.ReadToEnd();
+    Bytes data = stream.ReadToEnd();
     WriteSegmentHeader = AsText(data).starts_with(XMPHeader);
-    document_ = Parse(ByteView(data).subspan(WriteSegmentHeader ? XMPHeader.size() : 0));
+    data.erase(data.begin(),
+               data.begin() + static_cast<std::ptrdiff_t>(WriteSegmentHeader ? XMPHeader.size() : 0));
+    document_ = Parse(data);
     if (!document_)
         return false;
+    source_ = std::move(data);
 
     for (const XmlNode description : document_->RDF.ChildElements()) {
         if (!IsDescription(description))
@@ -180,9 +213,10 @@ void TXMPPacket::SaveToStream(Stream& stream, std::size_t maxSize)
 {
     const Bytes xml = NeedDocument().Xml.Serialize();
     const std::size_t headerSize = WriteSegmentHeader ? XMPHeader.size() : 0;
+    const std::size_t room = maxSize - std::min(maxSize, headerSize);
     if (WriteSegmentHeader)
         stream.Write(AsBytes(XMPHeader));
-    if (xml.size() < maxSize - std::min(maxSize, headerSize)) {
+    if (xml.size() < room) {
         stream.Write(xml);
         WriteByte(stream, ' ');
         return;
@@ -196,7 +230,59 @@ void TXMPPacket::SaveToStream(Stream& stream, std::size_t maxSize)
     for (const XmlNode description : compact->RDF.ChildElements())
         if (IsDescription(description))
             SpellSimplePropertiesAsAttributes(description);
-    stream.Write(compact->Xml.SerializeCompactly());
+    const Bytes compactXml = compact->Xml.SerializeCompactly();
+    // The form is written by hand, so it must read back as what it was written from.
+    const std::optional<Document> readBack = Parse(compactXml);
+    if (!readBack || readBack->Xml.SerializeCompactly() != compactXml)
+        throw EInvalidXMPPacket();
+    if (compactXml.size() > room)
+        if (const std::optional<Bytes> source = SourceWithUpdatedValues(room)) {
+            stream.Write(*source);
+            return;
+        }
+    stream.Write(compactXml);
+}
+
+std::optional<Bytes> TXMPPacket::SourceWithUpdatedValues(std::size_t maxSize)
+{
+    if (source_.empty())
+        return std::nullopt;
+    std::string xml(AsText(source_));
+    const std::vector<TXMPSourceProperty> inText = PropertiesInText(xml);
+
+    // Each value goes where the property that the update found stands: the first of its name.
+    std::vector<std::pair<const TXMPSourceProperty*, std::string>> values;
+    for (const auto& [uri, name] : updated_) {
+        TXMPSchema* schema = FindSchema(uri);
+        TXMPProperty* property = schema ? schema->FindProperty(name) : nullptr;
+        const auto at = std::ranges::find_if(inText, [&](const TXMPSourceProperty& candidate) {
+            return candidate.Name == name && EqualsIgnoringCase(candidate.NamespaceURI, uri);
+        });
+        if (!property || property->GetKind() != TXMPValueKind::vkSimple || at == inText.end() ||
+            !at->Replaceable)
+            return std::nullopt;
+        const std::string value = property->ReadValue();
+        values.emplace_back(&*at, at->Quote ? EscapedXmlAttribute(value, at->Quote) : EscapedXmlText(value));
+    }
+    // From the back, so that the places ahead stay where they are.
+    std::ranges::sort(values, std::greater{}, [](const auto& value) { return value.first->Begin; });
+    const auto [first, last] = std::ranges::unique(values, {}, [](const auto& value) { return value.first; });
+    values.erase(first, last);
+    for (const auto& [property, text] : values)
+        xml.replace(property->Begin, property->End - property->Begin, text);
+
+    if (xml.size() > maxSize)
+        GiveUpPadding(xml, xml.size() - maxSize);
+    if (xml.size() > maxSize)
+        return std::nullopt;
+
+    // Whatever else changed since loading, or whatever the text holds that the edit missed, shows here.
+    TXMPPacket written;
+    MemoryStream data(Bytes(xml.begin(), xml.end()));
+    if (!written.TryLoadFromStream(data) ||
+        written.document_->Xml.SerializeCompactly() != document_->Xml.SerializeCompactly())
+        return std::nullopt;
+    return Bytes(xml.begin(), xml.end());
 }
 
 TXMPSchema& TXMPPacket::Schemas(int index)
@@ -279,6 +365,7 @@ void TXMPPacket::ApplyPropertyUpdate(TXMPUpdatePolicy policy, TXMPKnownSchema nu
             PropertyToUpdate(value.empty() ? TXMPUpdatePolicy::Remove : policy, number, name)) {
         property->SetKind(kind);
         property->WriteValue(WithoutTrailingBlanks(value));
+        updated_.emplace_back(NamespaceOf(number), name);
     }
 }
 

@@ -29,8 +29,11 @@ public:
     void LoadFromStream(platform::Stream& stream);
     void SaveToStream(platform::Stream& stream);
     /// Where the saved form would take more than `maxSize` bytes, the packet is written compactly
-    /// instead: without white space between its nodes or padding behind them, and with its simple
-    /// properties as attributes where that is shorter. That form can still be larger.
+    /// instead: without white space between its nodes or padding behind them, with no more escapes
+    /// than XML needs, and with its simple properties as attributes where that is shorter. Where
+    /// that is too large too, a loaded packet is written in its own text, with the values that
+    /// updates wrote put into it, as far as its padding allows; but only when that reads back as
+    /// this packet. Otherwise the compact form is written, larger as it is.
     void SaveToStream(platform::Stream& stream, std::size_t maxSize);
 
     int SchemaCount() const { return static_cast<int>(schemas_.size()); }
@@ -72,10 +75,16 @@ private:
 
     static std::optional<Document> Parse(platform::ByteView xml);
     Document& NeedDocument();
+    /// The loaded text with the updated values in it, within `maxSize` bytes; none where that cannot
+    /// be done safely.
+    std::optional<platform::Bytes> SourceWithUpdatedValues(std::size_t maxSize);
 
     std::optional<Document> document_;
     std::map<std::string, TXMPSchema> schemas_; ///< By namespace, in upper case.
     bool loaded_ = false;
+    platform::Bytes source_; ///< What was loaded, behind the signature.
+    /// The namespace and name of each simple property that an update wrote.
+    std::vector<std::pair<std::string, std::string>> updated_;
 };
 
 } // namespace metadata
