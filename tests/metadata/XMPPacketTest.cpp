@@ -181,9 +181,10 @@ TEST_F(XMPPacket, APacketTooLargeForItsLimitIsWrittenCompactly)
     EXPECT_EQ(savedWithin(usual.size()), usual);
 
     const std::string compact = savedWithin(usual.size() - 1);
-    EXPECT_THAT(compact, AllOf(HasSubstr(R"(tiff:Make="  Maker &amp; &lt;Co&gt;  ")"),
-                               HasSubstr("<dc:format>"), HasSubstr("<exif:ExposureTime xml:lang"),
-                               Not(HasSubstr(">\n")), Not(HasSubstr("  <"))));
+    EXPECT_THAT(compact,
+                AllOf(HasSubstr(R"(tiff:Make="  Maker &amp; &lt;Co&gt;  ")"),
+                      HasSubstr(R"(dc:format='"a"&#9;b"&#10;c"')"), HasSubstr("<exif:ExposureTime xml:lang"),
+                      Not(HasSubstr(">\n")), Not(HasSubstr("  <"))));
     EXPECT_LT(compact.size(), usual.size());
     EXPECT_EQ(Saved(), usual) << "the packet itself stays as it was";
 
@@ -194,6 +195,118 @@ TEST_F(XMPPacket, APacketTooLargeForItsLimitIsWrittenCompactly)
     };
     EXPECT_THAT(read(usual), HasSubstr("Maker & <Co>"));
     EXPECT_EQ(read(compact), read(usual));
+}
+
+/// What the run changes in a photo's packet, through the policy of the Exif data's packet.
+void ResizeAndSign(TXMPPacket& packet)
+{
+    packet.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
+    packet.UpdateIntegerProperty(Schema::Exif, "PixelXDimension", 320);
+    packet.UpdateIntegerProperty(Schema::Exif, "PixelYDimension", 240);
+    packet.UpdateProperty(Schema::TIFF, "Software", "Halvorn Media Skalora");
+}
+
+class XMPPacketNearItsLimit : public XMPPacket {
+protected:
+    std::string SavedWithinASegment()
+    {
+        platform::MemoryStream stream;
+        packet_.WriteSegmentHeader = true;
+        packet_.SaveToStream(stream, MaxSegmentDataSize);
+        return TextOf(stream);
+    }
+
+    std::string Read(const std::vector<std::string>& tags, const std::string& segment)
+    {
+        std::vector<std::string> arguments{"exiftool", "-a"};
+        arguments.insert(arguments.end(), tags.begin(), tags.end());
+        arguments.push_back(support::WriteFile(folder_ / "packet.xmp", segment.substr(XMPHeader.size())));
+        return support::RunTool(arguments);
+    }
+
+    const support::TempFolder folder_;
+};
+
+TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue)
+{
+    const struct {
+        const char* Name;
+        std::string Segment;
+        std::size_t Size;
+        bool HasSoftware;
+    } cases[] = {
+        {"Japanese", XMPSegmentInJapanese(), 65533, true},
+        {"raw >", XMPSegmentWithHierarchicalKeywords(), 62000, true},
+        {"quotes in attributes", XMPSegmentWithQuotesInAttributes(), 60000, true},
+        {"declared on rdf:RDF", XMPSegmentDeclaredOnRDF(), 65533, false},
+    };
+    const std::vector<std::string> others{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software",
+                                          "--XMP-exif:ExifImage*"};
+    const std::vector<std::string> changed{"-s3", "-XMP-exif:ExifImageWidth", "-XMP-exif:ExifImageHeight",
+                                           "-XMP-tiff:Software"};
+    const std::vector<std::string> warnings{"-G1", "-s", "-validate", "-Warning"};
+    for (const auto& [name, segment, size, software] : cases) {
+        ASSERT_EQ(segment.size(), size) << name;
+        // The source is sound, and every value of it is read: the last of them, too.
+        EXPECT_EQ(Read(warnings, segment), "[ExifTool]      Validate                        : OK\n") << name;
+        EXPECT_EQ(Read(changed, segment), "640\n480\n"s + (software ? "Firmware\n" : "")) << name;
+        EXPECT_THAT(Read(others, segment), AnyOf(HasSubstr("kkkk\n"), HasSubstr("qqqq\n"))) << name;
+
+        ASSERT_TRUE(Load(segment)) << name;
+        ResizeAndSign(packet_);
+        const std::string saved = SavedWithinASegment();
+        EXPECT_LE(saved.size(), MaxSegmentDataSize) << name;
+        EXPECT_EQ(Read(others, saved), Read(others, segment)) << name;
+        // Once each: a second value would show up too.
+        EXPECT_EQ(Read(changed, saved), "320\n240\n"s + (software ? "Halvorn Media Skalora\n" : "")) << name;
+        EXPECT_EQ(Read(warnings, saved), Read(warnings, segment)) << name;
+    }
+}
+
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextTakesTheNewValuesInPlace)
+{
+    const std::string segment = XMPSegmentDeclaredOnRDF();
+    ASSERT_TRUE(Load(segment));
+    ResizeAndSign(packet_);
+    std::string expected = segment;
+    expected.replace(expected.find(">640<"), 5, ">320<");
+    expected.replace(expected.find(">480<"), 5, ">240<");
+    EXPECT_EQ(SavedWithinASegment(), expected);
+}
+
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsNotWrittenWithoutAnEditThatItCannotTake)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TXMPPacket&)> Edit;
+        const char* Gone;
+    } cases[] = {
+        {"removed", [](TXMPPacket& packet) { packet.RemoveProperty(Schema::Exif, "PixelYDimension"); },
+         "PixelYDimension"},
+        {"added",
+         [](TXMPPacket& packet) {
+             packet.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
+             packet.UpdateProperty(Schema::TIFF, "Make", "Maker");
+         },
+         nullptr},
+        {"a structure",
+         [](TXMPPacket& packet) {
+             packet.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
+             packet.UpdateProperty(Schema::Exif, "PixelXDimension", "a;b", vkBag);
+         },
+         nullptr},
+    };
+    for (const auto& [name, edit, gone] : cases) {
+        ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF())) << name;
+        ResizeAndSign(packet_);
+        edit(packet_);
+        // Written as the packet now is, it is too large for the segment, which refuses it.
+        const std::string saved = SavedWithinASegment();
+        EXPECT_GT(saved.size(), MaxSegmentDataSize) << name;
+        if (gone) {
+            EXPECT_THAT(saved, Not(HasSubstr(gone))) << name;
+        }
+    }
 }
 
 } // namespace
