@@ -51,7 +51,8 @@ constexpr std::string_view PacketStart = "<?xpacket begin='\xEF\xBB\xBF' id='W5M
 constexpr std::string_view PacketEnd = "</x:xmpmeta><?xpacket end='w'?>";
 constexpr std::string_view Namespaces = "xmlns:dc='http://purl.org/dc/elements/1.1/' "
                                         "xmlns:exif='http://ns.adobe.com/exif/1.0/' "
-                                        "xmlns:tiff='http://ns.adobe.com/tiff/1.0/'";
+                                        "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' "
+                                        "xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'";
 constexpr std::string_view Dimensions =
     "<exif:PixelXDimension>640</exif:PixelXDimension><exif:PixelYDimension>480</exif:PixelYDimension>";
 
@@ -87,10 +88,23 @@ std::string Keywords(std::size_t size, const std::string& prefix,
 
 std::string XMPSegmentInJapanese()
 {
+    // "Red Fuji mirrored in the lake." many times
+    std::string instructions;
+    for (int n = 0; n < 400; ++n)
+        instructions += "\xE6\xB9\x96\xE3\x81\xAB\xE6\x98\xA0\xE3\x82\x8B\xE8\xB5\xA4\xE3\x81\x84"
+                        "\xE5\xAF\x8C\xE5\xA3\xAB\xE3\x80\x82";
+    // "Mount Fuji's morning", "Fujiyoshida", "Japan"
     return Keywords(
         65533,
         "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>\xE5\xAF\x8C\xE5\xA3\xAB\xE5\xB1\xB1\xE3\x81\xAE"
-        "\xE6\x9C\x9D</rdf:li></rdf:Alt></dc:title>",
+        "\xE6\x9C\x9D</rdf:li></rdf:Alt></dc:title>"
+        "<photoshop:Headline>\xE5\xAF\x8C\xE5\xA3\xAB\xE5\xB1\xB1\xE3\x81\xAE\xE6\x9C\x9D</"
+        "photoshop:Headline>"
+        "<photoshop:City>\xE5\xAF\x8C\xE5\xA3\xAB\xE5\x90\x89\xE7\x94\xB0</photoshop:City>"
+        "<photoshop:Country>\xE6\x97\xA5\xE6\x9C\xAC</photoshop:Country>"
+        "<photoshop:Credit>Studio North</photoshop:Credit><photoshop:Source>Camera roll</photoshop:Source>"
+        "<photoshop:Instructions>" +
+            instructions + "</photoshop:Instructions>",
         [](int n) {
             // In Japanese and in English by turns: "Mount Fuji at dawn, mirrored red in the lake"
             return n % 2 ? fmt::format("Mount Fuji at dawn, mirrored red in the lake, photo {}", n)
@@ -115,7 +129,6 @@ std::string XMPSegmentWithQuotesInAttributes()
                              "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
                              "<rdf:Description rdf:about='' " +
                              std::string(Namespaces) +
-                             " xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'"
                              " xmlns:note='http://example.org/notes/1.0/'"
                              " exif:PixelXDimension='640' exif:PixelYDimension='480' tiff:Software='Firmware'"
                              " photoshop:Headline='The \"Blue\" Hour'"

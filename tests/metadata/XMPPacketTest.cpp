@@ -13,6 +13,7 @@ namespace {
 using namespace std::string_literals;
 using enum TXMPValueKind;
 using Schema = TXMPKnownSchema;
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -206,6 +207,18 @@ void ResizeAndSign(TXMPPacket& packet)
     packet.UpdateProperty(Schema::TIFF, "Software", "Halvorn Media Skalora");
 }
 
+std::vector<std::string> SortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::ranges::sort(lines);
+    return lines;
+}
+
 class XMPPacketNearItsLimit : public XMPPacket {
 protected:
     std::string SavedWithinASegment()
@@ -234,18 +247,20 @@ TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue
         std::string Segment;
         std::size_t Size;
         bool HasSoftware;
+        bool Compact; ///< Whether the compact form fits, or only the packet's own text does.
     } cases[] = {
-        {"Japanese", XMPSegmentInJapanese(), 65533, true},
-        {"raw >", XMPSegmentWithHierarchicalKeywords(), 62000, true},
-        {"quotes in attributes", XMPSegmentWithQuotesInAttributes(), 60000, true},
-        {"declared on rdf:RDF", XMPSegmentDeclaredOnRDF(), 65533, false},
+        {"Japanese", XMPSegmentInJapanese(), 65533, true, true},
+        {"raw >", XMPSegmentWithHierarchicalKeywords(), 62000, true, true},
+        {"quotes in attributes", XMPSegmentWithQuotesInAttributes(), 60000, true, true},
+        // The compact form declares each namespace on the rdf:Description of its schema.
+        {"declared on rdf:RDF", XMPSegmentDeclaredOnRDF(), 65533, false, false},
     };
     const std::vector<std::string> others{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software",
                                           "--XMP-exif:ExifImage*"};
     const std::vector<std::string> changed{"-s3", "-XMP-exif:ExifImageWidth", "-XMP-exif:ExifImageHeight",
                                            "-XMP-tiff:Software"};
     const std::vector<std::string> warnings{"-G1", "-s", "-validate", "-Warning"};
-    for (const auto& [name, segment, size, software] : cases) {
+    for (const auto& [name, segment, size, software, compact] : cases) {
         ASSERT_EQ(segment.size(), size) << name;
         // The source is sound, and every value of it is read: the last of them, too.
         EXPECT_EQ(Read(warnings, segment), "[ExifTool]      Validate                        : OK\n") << name;
@@ -256,7 +271,9 @@ TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue
         ResizeAndSign(packet_);
         const std::string saved = SavedWithinASegment();
         EXPECT_LE(saved.size(), MaxSegmentDataSize) << name;
-        EXPECT_EQ(Read(others, saved), Read(others, segment)) << name;
+        EXPECT_EQ(saved.find(R"(exif:PixelXDimension="320")") != std::string::npos, compact) << name;
+        // The compact form can put properties into another order.
+        EXPECT_EQ(SortedLines(Read(others, saved)), SortedLines(Read(others, segment))) << name;
         // Once each: a second value would show up too.
         EXPECT_EQ(Read(changed, saved), "320\n240\n"s + (software ? "Halvorn Media Skalora\n" : "")) << name;
         EXPECT_EQ(Read(warnings, saved), Read(warnings, segment)) << name;
@@ -274,38 +291,43 @@ TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextTakesTheNewValuesInPlace)
     EXPECT_EQ(SavedWithinASegment(), expected);
 }
 
-TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsNotWrittenWithoutAnEditThatItCannotTake)
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsNotWrittenWhereItWouldMissAnEdit)
 {
     const struct {
         const char* Name;
         std::function<void(TXMPPacket&)> Edit;
-        const char* Gone;
+        testing::Matcher<std::string> Shows;
     } cases[] = {
-        {"removed", [](TXMPPacket& packet) { packet.RemoveProperty(Schema::Exif, "PixelYDimension"); },
-         "PixelYDimension"},
-        {"added",
+        {"an updated value removed",
+         [](TXMPPacket& packet) { packet.RemoveProperty(Schema::Exif, "PixelYDimension"); },
+         Not(HasSubstr("PixelYDimension"))},
+        {"an item edited directly",
+         [](TXMPPacket& packet) {
+             packet.FindSchema(Schema::DublinCore)
+                 ->FindProperty("subject")
+                 ->GetSubProperty(0)
+                 .WriteValue("Coast near Bergen in the morning fog, keyword 0 of the trip south");
+         },
+         AllOf(HasSubstr("keyword 0 of the trip south"), Not(HasSubstr("keyword 0 of the trip north")))},
+        {"a property added",
          [](TXMPPacket& packet) {
              packet.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
              packet.UpdateProperty(Schema::TIFF, "Make", "Maker");
          },
-         nullptr},
-        {"a structure",
+         HasSubstr(R"(tiff:Make="Maker")")},
+        {"a value made a bag",
          [](TXMPPacket& packet) {
              packet.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
              packet.UpdateProperty(Schema::Exif, "PixelXDimension", "a;b", vkBag);
          },
-         nullptr},
+         HasSubstr("<exif:PixelXDimension><rdf:Bag><rdf:li>a</rdf:li><rdf:li>b</rdf:li></rdf:Bag>")},
     };
-    for (const auto& [name, edit, gone] : cases) {
+    for (const auto& [name, edit, shows] : cases) {
         ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF())) << name;
         ResizeAndSign(packet_);
         edit(packet_);
-        // Written as the packet now is, it is too large for the segment, which refuses it.
-        const std::string saved = SavedWithinASegment();
-        EXPECT_GT(saved.size(), MaxSegmentDataSize) << name;
-        if (gone) {
-            EXPECT_THAT(saved, Not(HasSubstr(gone))) << name;
-        }
+        // Written as the packet now is, compactly: where that is too large, the segment refuses it.
+        EXPECT_THAT(SavedWithinASegment(), shows) << name;
     }
 }
 
