@@ -26,6 +26,14 @@ constexpr std::string_view PacketTemplate =
     "</x:xmpmeta>\r\n"
     "<?xpacket end='w'?>";
 
+/// Where the Exif Software tag is repeated: the text that the program puts there is the first to
+/// give way where a packet would not fit.
+constexpr std::array<std::pair<TXMPKnownSchema, std::string_view>, 3> SoftwareProperties{{
+    {TXMPKnownSchema::TIFF, "Software"},
+    {TXMPKnownSchema::TIFF, "software"},
+    {TXMPKnownSchema::Basic, "creatortool"},
+}};
+
 constexpr std::string_view RDFName = "rdf:RDF";
 constexpr std::string_view DescriptionName = "rdf:Description";
 
@@ -222,25 +230,59 @@ void TXMPPacket::SaveToStream(Stream& stream, std::size_t maxSize)
         return;
     }
 
+    Bytes compact = CompactForm();
+    if (compact.size() > room) {
+        std::optional<Bytes> source = SourceWithUpdatedValues(room);
+        if (!source && RestoreSourceSoftware()) {
+            compact = CompactForm();
+            if (compact.size() > room)
+                source = SourceWithUpdatedValues(room);
+        }
+        if (source) {
+            stream.Write(*source);
+            return;
+        }
+    }
+    stream.Write(compact);
+}
+
+Bytes TXMPPacket::CompactForm()
+{
     // A copy, since the schemas and properties refer to the elements that this takes apart. Read
     // back, it has no white space between elements either.
-    std::optional<Document> compact = Parse(xml);
+    std::optional<Document> compact = Parse(NeedDocument().Xml.Serialize());
     if (!compact)
         throw EInvalidXMPPacket();
     for (const XmlNode description : compact->RDF.ChildElements())
         if (IsDescription(description))
             SpellSimplePropertiesAsAttributes(description);
-    const Bytes compactXml = compact->Xml.SerializeCompactly();
+    Bytes xml = compact->Xml.SerializeCompactly();
     // The form is written by hand, so it must read back as what it was written from.
-    const std::optional<Document> readBack = Parse(compactXml);
-    if (!readBack || readBack->Xml.SerializeCompactly() != compactXml)
+    const std::optional<Document> readBack = Parse(xml);
+    if (!readBack || readBack->Xml.SerializeCompactly() != xml)
         throw EInvalidXMPPacket();
-    if (compactXml.size() > room)
-        if (const std::optional<Bytes> source = SourceWithUpdatedValues(room)) {
-            stream.Write(*source);
-            return;
+    return xml;
+}
+
+bool TXMPPacket::RestoreSourceSoftware()
+{
+    bool restored = false;
+    for (const Update& update : updated_) {
+        const bool isSoftware = std::ranges::any_of(SoftwareProperties, [&](const auto& software) {
+            return NamespaceOf(software.first) == update.NamespaceURI && software.second == update.Name;
+        });
+        TXMPSchema* schema = FindSchema(update.NamespaceURI);
+        TXMPProperty* property = schema ? schema->FindProperty(update.Name) : nullptr;
+        if (!isSoftware || !property || property->GetKind() != TXMPValueKind::vkSimple)
+            continue;
+        if (update.Added) {
+            restored = schema->RemoveProperty(update.Name) || restored;
+        } else if (update.Former && property->ReadValue() != *update.Former) {
+            property->WriteValue(*update.Former);
+            restored = true;
         }
-    stream.Write(compactXml);
+    }
+    return restored;
 }
 
 std::optional<Bytes> TXMPPacket::SourceWithUpdatedValues(std::size_t maxSize)
@@ -252,11 +294,12 @@ std::optional<Bytes> TXMPPacket::SourceWithUpdatedValues(std::size_t maxSize)
 
     // Each value goes where the property that the update found stands: the first of its name.
     std::vector<std::pair<const TXMPSourceProperty*, std::string>> values;
-    for (const auto& [uri, name] : updated_) {
-        TXMPSchema* schema = FindSchema(uri);
-        TXMPProperty* property = schema ? schema->FindProperty(name) : nullptr;
+    for (const Update& update : updated_) {
+        TXMPSchema* schema = FindSchema(update.NamespaceURI);
+        TXMPProperty* property = schema ? schema->FindProperty(update.Name) : nullptr;
         const auto at = std::ranges::find_if(inText, [&](const TXMPSourceProperty& candidate) {
-            return candidate.Name == name && EqualsIgnoringCase(candidate.NamespaceURI, uri);
+            return candidate.Name == update.Name &&
+                   EqualsIgnoringCase(candidate.NamespaceURI, update.NamespaceURI);
         });
         if (!property || property->GetKind() != TXMPValueKind::vkSimple || at == inText.end() ||
             !at->Replaceable)
@@ -361,11 +404,20 @@ TXMPProperty* TXMPPacket::PropertyToUpdate(TXMPUpdatePolicy policy, TXMPKnownSch
 void TXMPPacket::ApplyPropertyUpdate(TXMPUpdatePolicy policy, TXMPKnownSchema number, std::string_view value,
                                      TXMPValueKind kind, std::string_view name)
 {
+    TXMPSchema* schema = FindSchema(number);
+    const bool existed = schema && schema->FindProperty(name);
     if (TXMPProperty* property =
             PropertyToUpdate(value.empty() ? TXMPUpdatePolicy::Remove : policy, number, name)) {
+        std::optional<std::string> former;
+        if (existed && property->GetKind() == TXMPValueKind::vkSimple)
+            former = property->ReadValue();
         property->SetKind(kind);
         property->WriteValue(WithoutTrailingBlanks(value));
-        updated_.emplace_back(NamespaceOf(number), name);
+        const std::string_view uri = NamespaceOf(number);
+        if (std::ranges::none_of(updated_, [&](const Update& update) {
+                return update.NamespaceURI == uri && update.Name == name;
+            }))
+            updated_.push_back({std::string(uri), std::string(name), !existed, std::move(former)});
     }
 }
 
