@@ -139,13 +139,16 @@ std::string XMPSegmentWithQuotesInAttributes()
     });
 }
 
-std::string XMPSegmentDeclaredOnRDF()
+std::string XMPSegmentDeclaredOnRDF(std::string_view software, std::size_t padding)
 {
-    const std::string head = Signature() + std::string(PacketStart) +
-                             "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' " +
-                             std::string(Namespaces) + "><rdf:Description rdf:about=''>" +
-                             std::string(Dimensions) + "<dc:subject><rdf:Bag>";
-    const std::string tail = "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF>" + std::string(PacketEnd);
+    const std::string head =
+        Signature() + std::string(PacketStart) +
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' " + std::string(Namespaces) +
+        "><rdf:Description rdf:about=''>" + std::string(Dimensions) +
+        (software.empty() ? "" : fmt::format("<tiff:Software>{}</tiff:Software>", software)) +
+        "<dc:subject><rdf:Bag>";
+    const std::string tail = "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>" +
+                             std::string(padding, ' ') + "<?xpacket end='w'?>";
     return Filled(65533, head, tail, [](int n) {
         return "<rdf:li>" +
                (n < 0

@@ -25,8 +25,9 @@ std::string XMPSegmentWithHierarchicalKeywords();
 /// 60,000 bytes: one rdf:Description whose values are all attributes in single quotes, holding raw
 /// quotation marks.
 std::string XMPSegmentWithQuotesInAttributes();
-/// 65,533 bytes, whose namespaces are declared on rdf:RDF, and which has no tiff:Software.
-std::string XMPSegmentDeclaredOnRDF();
+/// 65,533 bytes, whose namespaces are declared on rdf:RDF, with a tiff:Software unless `software`
+/// is empty, and with `padding` blanks in front of its closing processing instruction.
+std::string XMPSegmentDeclaredOnRDF(std::string_view software = {}, std::size_t padding = 0);
 
 struct RawEntry {
     std::uint16_t ID;

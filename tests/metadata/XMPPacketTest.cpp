@@ -14,6 +14,7 @@ using namespace std::string_literals;
 using enum TXMPValueKind;
 using Schema = TXMPKnownSchema;
 using testing::AllOf;
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -242,29 +243,37 @@ protected:
 
 TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue)
 {
+    constexpr std::string_view Ours = "Halvorn Media Skalora";
     const struct {
         const char* Name;
         std::string Segment;
         std::size_t Size;
-        bool HasSoftware;
+        std::string_view SoftwareBefore, SoftwareAfter;
         bool Compact; ///< Whether the compact form fits, or only the packet's own text does.
     } cases[] = {
-        {"Japanese", XMPSegmentInJapanese(), 65533, true, true},
-        {"raw >", XMPSegmentWithHierarchicalKeywords(), 62000, true, true},
-        {"quotes in attributes", XMPSegmentWithQuotesInAttributes(), 60000, true, true},
+        {"Japanese", XMPSegmentInJapanese(), 65533, "Firmware", Ours, true},
+        {"raw >", XMPSegmentWithHierarchicalKeywords(), 62000, "Firmware", Ours, true},
+        {"quotes in attributes", XMPSegmentWithQuotesInAttributes(), 60000, "Firmware", Ours, true},
         // The compact form declares each namespace on the rdf:Description of its schema.
-        {"declared on rdf:RDF", XMPSegmentDeclaredOnRDF(), 65533, false, false},
+        {"declared on rdf:RDF", XMPSegmentDeclaredOnRDF(), 65533, "", "", false},
+        {"declared on rdf:RDF, signed", XMPSegmentDeclaredOnRDF("Firmware"), 65533, "Firmware", "Firmware",
+         false},
+        {"declared on rdf:RDF, padded", XMPSegmentDeclaredOnRDF("Firmware", 40), 65533, "Firmware", Ours,
+         false},
     };
     const std::vector<std::string> others{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software",
                                           "--XMP-exif:ExifImage*"};
     const std::vector<std::string> changed{"-s3", "-XMP-exif:ExifImageWidth", "-XMP-exif:ExifImageHeight",
                                            "-XMP-tiff:Software"};
     const std::vector<std::string> warnings{"-G1", "-s", "-validate", "-Warning"};
-    for (const auto& [name, segment, size, software, compact] : cases) {
+    const auto lineOf = [](std::string_view software) {
+        return software.empty() ? std::string() : std::string(software) + "\n";
+    };
+    for (const auto& [name, segment, size, before, after, compact] : cases) {
         ASSERT_EQ(segment.size(), size) << name;
         // The source is sound, and every value of it is read: the last of them, too.
         EXPECT_EQ(Read(warnings, segment), "[ExifTool]      Validate                        : OK\n") << name;
-        EXPECT_EQ(Read(changed, segment), "640\n480\n"s + (software ? "Firmware\n" : "")) << name;
+        EXPECT_EQ(Read(changed, segment), "640\n480\n" + lineOf(before)) << name;
         EXPECT_THAT(Read(others, segment), AnyOf(HasSubstr("kkkk\n"), HasSubstr("qqqq\n"))) << name;
 
         ASSERT_TRUE(Load(segment)) << name;
@@ -275,20 +284,29 @@ TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue
         // The compact form can put properties into another order.
         EXPECT_EQ(SortedLines(Read(others, saved)), SortedLines(Read(others, segment))) << name;
         // Once each: a second value would show up too.
-        EXPECT_EQ(Read(changed, saved), "320\n240\n"s + (software ? "Halvorn Media Skalora\n" : "")) << name;
+        EXPECT_EQ(Read(changed, saved), "320\n240\n" + lineOf(after)) << name;
         EXPECT_EQ(Read(warnings, saved), Read(warnings, segment)) << name;
     }
 }
 
 TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextTakesTheNewValuesInPlace)
 {
-    const std::string segment = XMPSegmentDeclaredOnRDF();
-    ASSERT_TRUE(Load(segment));
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const auto resized = [&](const std::string& segment) {
+        return replaced(replaced(segment, ">640<", ">320<"), ">480<", ">240<");
+    };
+    ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF()));
     ResizeAndSign(packet_);
-    std::string expected = segment;
-    expected.replace(expected.find(">640<"), 5, ">320<");
-    expected.replace(expected.find(">480<"), 5, ">240<");
-    EXPECT_EQ(SavedWithinASegment(), expected);
+    EXPECT_EQ(SavedWithinASegment(), resized(XMPSegmentDeclaredOnRDF()));
+
+    // Where the new Software is longer, the padding gives as much as that needs.
+    ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF("Firmware", 40)));
+    ResizeAndSign(packet_);
+    EXPECT_EQ(SavedWithinASegment(), replaced(replaced(resized(XMPSegmentDeclaredOnRDF("Firmware", 40)),
+                                                       ">Firmware<", ">Halvorn Media Skalora<"),
+                                              std::string(40, ' '), std::string(40 - 13, ' ')));
 }
 
 TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsNotWrittenWhereItWouldMissAnEdit)

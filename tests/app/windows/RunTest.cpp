@@ -386,12 +386,23 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
     const auto photo = [&](const char* name, const std::string& xmp) {
         return WriteFile(folder / name, metadata::WithExif(metadata::WithExif(image, xmp), exif.Block()));
     };
-    const std::vector<std::filesystem::path> sources{
-        photo("japanese.jpg", metadata::XMPSegmentInJapanese()),
-        photo("keywords.jpg", metadata::XMPSegmentWithHierarchicalKeywords()),
-        photo("attributes.jpg", metadata::XMPSegmentWithQuotesInAttributes()),
-        photo("declared.jpg", metadata::XMPSegmentDeclaredOnRDF()),
+    // With the Software of each packet before and after: where nothing else fits, the source's is kept.
+    const struct {
+        std::filesystem::path Source;
+        std::string Before;
+        std::string After;
+    } cases[] = {
+        {photo("japanese.jpg", metadata::XMPSegmentInJapanese()), "Firmware\n", "Halvorn Media Skalora\n"},
+        {photo("keywords.jpg", metadata::XMPSegmentWithHierarchicalKeywords()), "Firmware\n",
+         "Halvorn Media Skalora\n"},
+        {photo("attributes.jpg", metadata::XMPSegmentWithQuotesInAttributes()), "Firmware\n",
+         "Halvorn Media Skalora\n"},
+        {photo("declared.jpg", metadata::XMPSegmentDeclaredOnRDF()), "", ""},
+        {photo("signed.jpg", metadata::XMPSegmentDeclaredOnRDF("Firmware")), "Firmware\n", "Firmware\n"},
     };
+    std::vector<std::filesystem::path> sources;
+    for (const auto& each : cases)
+        sources.push_back(each.Source);
     prog.TakeParameters(sources);
     Click("rb_prozent");
     Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
@@ -414,16 +425,14 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
                                            "-EXIF:ExifImageHeight",
                                            "-XMP-tiff:Software"};
     const std::vector<std::string> warnings{"-validate", "-warning", "-s3"};
-    for (const auto& source : sources) {
+    for (const auto& [source, before, after] : cases) {
         SCOPED_TRACE(source.filename().native());
         const std::filesystem::path output = folder / "new" / source.filename();
         ASSERT_TRUE(std::filesystem::exists(output));
-        const bool signs = source.filename() != "declared.jpg";
-        EXPECT_EQ(exifTool(changed, source),
-                  signs ? "640\n480\n640\n480\nFirmware\n" : "640\n480\n640\n480\n");
+        EXPECT_EQ(exifTool(changed, source), "640\n480\n640\n480\n" + before);
         // Once each: a second value would show up too.
-        EXPECT_EQ(exifTool(changed, output),
-                  signs ? "320\n240\n320\n240\nHalvorn Media Skalora\n" : "320\n240\n320\n240\n");
+        EXPECT_EQ(exifTool(changed, output), "320\n240\n320\n240\n" + after);
+        EXPECT_EQ(exifTool({"-s3", "-EXIF:Software"}, output), "Halvorn Media Skalora\n");
         // The compact form can put properties into another order.
         const auto sortedLines = [](const std::string& text) {
             std::vector<std::string> lines;
