@@ -322,7 +322,7 @@ std::optional<Bytes> TXMPPacket::SourceWithUpdatedValues(std::size_t maxSize)
     // Whatever else changed since loading, or whatever the text holds that the edit missed, shows here.
     TXMPPacket written;
     MemoryStream data(Bytes(xml.begin(), xml.end()));
-    if (!written.TryLoadFromStream(data) ||
+    if (!written.TryLoadFromStream(data) || !written.document_ || !document_ ||
         written.document_->Xml.SerializeCompactly() != document_->Xml.SerializeCompactly())
         return std::nullopt;
     return Bytes(xml.begin(), xml.end());

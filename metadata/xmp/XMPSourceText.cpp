@@ -5,6 +5,7 @@
 #include "platform/base/Xml.h"
 
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace metadata {
@@ -161,9 +162,9 @@ public:
     {
         if (prefix == "xml")
             return XmlNode::XmlNamespace;
-        for (auto declaration = declared_.rbegin(); declaration != declared_.rend(); ++declaration)
-            if (declaration->first == prefix)
-                return declaration->second;
+        for (const auto& [declared, uri] : std::views::reverse(declared_))
+            if (declared == prefix)
+                return uri;
         if (prefix.empty())
             return "";
         return std::nullopt;

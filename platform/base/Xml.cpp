@@ -135,8 +135,7 @@ std::string EscapedXmlText(std::string_view text)
 {
     std::string escaped;
     escaped.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         if (c == '&')
             escaped += "&amp;";
         else if (c == '<')
