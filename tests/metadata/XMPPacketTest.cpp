@@ -309,6 +309,61 @@ TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextTakesTheNewValuesInPlace)
                                               std::string(40, ' '), std::string(40 - 13, ' ')));
 }
 
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsRewrittenOnlyWhereTheValueStands)
+{
+    constexpr std::string_view Bag = "<dc:subject><rdf:Bag><rdf:li>a</rdf:li></rdf:Bag></dc:subject>";
+    const struct {
+        const char* Name;
+        std::string Description;
+        std::string Value; ///< Where it can be rewritten; empty where the packet must not be.
+    } cases[] = {
+        {"a comment ahead",
+         "<rdf:Description rdf:about=''><!-- <exif:PixelXDimension>1</exif:PixelXDimension> -->"
+         "<exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
+        {"a raw > in an attribute ahead",
+         "<rdf:Description rdf:about='' tiff:Model='a>b'><exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
+        {"a default namespace",
+         "<rdf:Description rdf:about=''>"
+         "<PixelXDimension xmlns='http://ns.adobe.com/exif/1.0/'>640</PixelXDimension>",
+         "'>640<"},
+        {"the prefix bound elsewhere ahead",
+         "<rdf:Description rdf:about='' xmlns:exif='http://example.org/other/'>"
+         "<exif:PixelXDimension>1</exif:PixelXDimension></rdf:Description><rdf:Description rdf:about=''>"
+         "<exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
+        {"a reference", "<rdf:Description rdf:about=''><exif:PixelXDimension>6&#52;0</exif:PixelXDimension>",
+         ">6&#52;0<"},
+        {"an attribute", R"(<rdf:Description rdf:about='' exif:PixelXDimension="640">)", "\"640\""},
+        {"a comment in the value",
+         "<rdf:Description rdf:about=''><exif:PixelXDimension>640<!-- x --></exif:PixelXDimension>", ""},
+        {"a CDATA section",
+         "<rdf:Description rdf:about=''><exif:PixelXDimension><![CDATA[640]]></exif:PixelXDimension>", ""},
+    };
+    for (const auto& [name, description, value] : cases) {
+        const std::string segment = XMPWith(description + std::string(Bag) + "</rdf:Description>");
+        ASSERT_TRUE(Load(segment)) << name;
+        packet_.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
+        packet_.UpdateIntegerProperty(Schema::Exif, "PixelXDimension", 320);
+        platform::MemoryStream stream;
+        packet_.SaveToStream(stream, segment.size());
+        const std::string saved = TextOf(stream);
+        if (value.empty()) {
+            EXPECT_GT(saved.size(), segment.size()) << name;
+            EXPECT_THAT(saved, HasSubstr("320")) << name;
+            continue;
+        }
+        std::string expected = segment;
+        const std::size_t at = expected.find(value);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string rewritten =
+            value.starts_with("\"") ? "\"320\"" : value.substr(0, value.find('>') + 1) + "320<";
+        expected.replace(at, value.size(), rewritten);
+        EXPECT_EQ(saved, expected) << name;
+    }
+}
+
 TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsNotWrittenWhereItWouldMissAnEdit)
 {
     const struct {
