@@ -3,6 +3,7 @@
 #include "metadata/ReaderWriter.Exif.Consts.h"
 #include "metadata/jpeg/ReaderWriter.Exif.JPEGUtils.h"
 #include "metadata/jpeg/ReaderWriter.Exif.StreamHelper.h"
+#include "metadata/xmp/XMPSourceText.h"
 #include "platform/base/Checked.h"
 #include "platform/base/Text.h"
 
@@ -24,6 +25,14 @@ constexpr std::string_view PacketTemplate =
     "  </rdf:RDF>\r\n"
     "</x:xmpmeta>\r\n"
     "<?xpacket end='w'?>";
+
+/// Where the Exif Software tag is repeated: the text that the program puts there is the first to
+/// give way where a packet would not fit.
+constexpr std::array<std::pair<TXMPKnownSchema, std::string_view>, 3> SoftwareProperties{{
+    {TXMPKnownSchema::TIFF, "Software"},
+    {TXMPKnownSchema::TIFF, "software"},
+    {TXMPKnownSchema::Basic, "creatortool"},
+}};
 
 constexpr std::string_view RDFName = "rdf:RDF";
 constexpr std::string_view DescriptionName = "rdf:Description";
@@ -54,15 +63,18 @@ std::vector<XmlNode> PropertiesIn(XmlNode description)
     return properties;
 }
 
-/// How many bytes more a value takes in an attribute than in an element, as the DOM writes them.
+/// How many bytes more a value takes in an attribute than in an element, as the compact form
+/// writes them: an element's text escapes neither quotes nor ">", and holds tabs and line breaks
+/// as they are.
 std::size_t AttributeEscapeCost(std::string_view value)
 {
     constexpr std::size_t QuoteCost = std::string_view("&quot;").size() - 1;
+    constexpr std::size_t GreaterCost = std::string_view("&gt;").size() - 1;
     constexpr std::size_t LineBreakCost = std::string_view("&#10;").size() - 1;
     constexpr std::size_t TabCost = std::string_view("&#9;").size() - 1;
-    return static_cast<std::size_t>(std::ranges::count(value, '"')) * QuoteCost +
-           static_cast<std::size_t>(std::ranges::count(value, '\n')) * LineBreakCost +
-           static_cast<std::size_t>(std::ranges::count(value, '\t')) * TabCost;
+    const auto count = [&](char c) { return static_cast<std::size_t>(std::ranges::count(value, c)); };
+    return std::min(count('"'), count('\'')) * QuoteCost + count('>') * GreaterCost +
+           count('\n') * LineBreakCost + count('\t') * TabCost;
 }
 
 /// The short form of a simple property is an attribute of its rdf:Description: ` p:name="value"`
@@ -93,6 +105,30 @@ std::string_view WithoutTrailingBlanks(std::string_view text)
     return trimmed.empty() ? trimmed : std::string_view(text.begin(), trimmed.end());
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0';
+}
+
+/// Takes up to `excess` bytes from what the packet holds in reserve for edits in place: the blanks
+/// behind it, then the white space in front of its closing processing instruction.
+void GiveUpPadding(std::string& xml, std::size_t excess)
+{
+    std::size_t end = xml.size();
+    while (end > 0 && IsBlank(xml[end - 1]) && xml.size() - end < excess)
+        --end;
+    excess -= xml.size() - end;
+    xml.resize(end);
+
+    const std::size_t trailer = xml.rfind("<?xpacket end");
+    if (trailer == std::string::npos || xml.find('<', trailer + 1) != std::string::npos)
+        return;
+    std::size_t begin = trailer;
+    while (begin > 0 && IsBlank(xml[begin - 1]) && trailer - begin < excess)
+        --begin;
+    xml.erase(begin, trailer - begin);
+}
+
 std::string LocalOffsetText()
 {
     const std::time_t now = std::time(nullptr);
@@ -112,6 +148,8 @@ void TXMPPacket::Clear()
     schemas_.clear();
     document_.reset();
     loaded_ = false;
+    source_.clear();
+    updated_.clear();
 }
 
 std::optional<TXMPPacket::Document> TXMPPacket::Parse(ByteView xml)
@@ -149,11 +187,14 @@ TXMPPacket::Document& TXMPPacket::NeedDocument()
 bool TXMPPacket::TryLoadFromStream(Stream& stream)
 {
     Clear();
-    const Bytes data = stream.ReadToEnd();
+    Bytes data = stream.ReadToEnd();
     WriteSegmentHeader = AsText(data).starts_with(XMPHeader);
-    document_ = Parse(ByteView(data).subspan(WriteSegmentHeader ? XMPHeader.size() : 0));
+    data.erase(data.begin(),
+               data.begin() + static_cast<std::ptrdiff_t>(WriteSegmentHeader ? XMPHeader.size() : 0));
+    document_ = Parse(data);
     if (!document_)
         return false;
+    source_ = std::move(data);
 
     for (const XmlNode description : document_->RDF.ChildElements()) {
         if (!IsDescription(description))
@@ -180,23 +221,111 @@ void TXMPPacket::SaveToStream(Stream& stream, std::size_t maxSize)
 {
     const Bytes xml = NeedDocument().Xml.Serialize();
     const std::size_t headerSize = WriteSegmentHeader ? XMPHeader.size() : 0;
+    const std::size_t room = maxSize - std::min(maxSize, headerSize);
     if (WriteSegmentHeader)
         stream.Write(AsBytes(XMPHeader));
-    if (xml.size() < maxSize - std::min(maxSize, headerSize)) {
+    if (xml.size() < room) {
         stream.Write(xml);
         WriteByte(stream, ' ');
         return;
     }
 
+    Bytes compact = CompactForm();
+    if (compact.size() > room) {
+        std::optional<Bytes> source = SourceWithUpdatedValues(room);
+        if (!source && RestoreSourceSoftware()) {
+            compact = CompactForm();
+            if (compact.size() > room)
+                source = SourceWithUpdatedValues(room);
+        }
+        if (source) {
+            stream.Write(*source);
+            return;
+        }
+    }
+    stream.Write(compact);
+}
+
+Bytes TXMPPacket::CompactForm()
+{
     // A copy, since the schemas and properties refer to the elements that this takes apart. Read
     // back, it has no white space between elements either.
-    std::optional<Document> compact = Parse(xml);
+    std::optional<Document> compact = Parse(NeedDocument().Xml.Serialize());
     if (!compact)
         throw EInvalidXMPPacket();
     for (const XmlNode description : compact->RDF.ChildElements())
         if (IsDescription(description))
             SpellSimplePropertiesAsAttributes(description);
-    stream.Write(compact->Xml.SerializeCompactly());
+    Bytes xml = compact->Xml.SerializeCompactly();
+    // The form is written by hand, so it must read back as what it was written from.
+    const std::optional<Document> readBack = Parse(xml);
+    if (!readBack || readBack->Xml.SerializeCompactly() != xml)
+        throw EInvalidXMPPacket();
+    return xml;
+}
+
+bool TXMPPacket::RestoreSourceSoftware()
+{
+    bool restored = false;
+    for (const Update& update : updated_) {
+        const bool isSoftware = std::ranges::any_of(SoftwareProperties, [&](const auto& software) {
+            return NamespaceOf(software.first) == update.NamespaceURI && software.second == update.Name;
+        });
+        TXMPSchema* schema = FindSchema(update.NamespaceURI);
+        TXMPProperty* property = schema ? schema->FindProperty(update.Name) : nullptr;
+        if (!isSoftware || !property || property->GetKind() != TXMPValueKind::vkSimple)
+            continue;
+        if (update.Added) {
+            restored = schema->RemoveProperty(update.Name) || restored;
+        } else if (update.Former && property->ReadValue() != *update.Former) {
+            property->WriteValue(*update.Former);
+            restored = true;
+        }
+    }
+    return restored;
+}
+
+std::optional<Bytes> TXMPPacket::SourceWithUpdatedValues(std::size_t maxSize)
+{
+    if (source_.empty())
+        return std::nullopt;
+    std::string xml(AsText(source_));
+    const std::vector<TXMPSourceProperty> inText = PropertiesInText(xml);
+
+    // Each value goes where the property that the update found stands: the first of its name.
+    std::vector<std::pair<const TXMPSourceProperty*, std::string>> values;
+    for (const Update& update : updated_) {
+        TXMPSchema* schema = FindSchema(update.NamespaceURI);
+        TXMPProperty* property = schema ? schema->FindProperty(update.Name) : nullptr;
+        const auto at = std::ranges::find_if(inText, [&](const TXMPSourceProperty& candidate) {
+            return candidate.Name == update.Name &&
+                   EqualsIgnoringCase(candidate.NamespaceURI, update.NamespaceURI);
+        });
+        if (!property || property->GetKind() != TXMPValueKind::vkSimple || at == inText.end() ||
+            !at->Replaceable)
+            return std::nullopt;
+        const std::string value = property->ReadValue();
+        values.emplace_back(&*at, at->Quote ? EscapedXmlAttribute(value, at->Quote) : EscapedXmlText(value));
+    }
+    // From the back, so that the places ahead stay where they are.
+    std::ranges::sort(values, std::greater{}, [](const auto& value) { return value.first->Begin; });
+    const auto [first, last] = std::ranges::unique(values, {}, [](const auto& value) { return value.first; });
+    values.erase(first, last);
+    for (const auto& [property, text] : values)
+        xml.replace(property->Begin, property->End - property->Begin, text);
+
+    if (xml.size() > maxSize)
+        GiveUpPadding(xml, xml.size() - maxSize);
+    if (xml.size() > maxSize)
+        return std::nullopt;
+
+    // Whatever else changed since loading, or whatever the text holds that the edit missed, shows here.
+    TXMPPacket written;
+    MemoryStream data(Bytes(xml.begin(), xml.end()));
+    if (!written.TryLoadFromStream(data) || !written.document_ || !document_ ||
+        written.document_->Xml.SerializeCompactly() != document_->Xml.SerializeCompactly())
+        return std::nullopt;
+    return Bytes(xml.begin(), xml.end());
 }
 
 TXMPSchema& TXMPPacket::Schemas(int index)
@@ -275,10 +404,20 @@ TXMPProperty* TXMPPacket::PropertyToUpdate(TXMPUpdatePolicy policy, TXMPKnownSch
 void TXMPPacket::ApplyPropertyUpdate(TXMPUpdatePolicy policy, TXMPKnownSchema number, std::string_view value,
                                      TXMPValueKind kind, std::string_view name)
 {
+    TXMPSchema* schema = FindSchema(number);
+    const bool existed = schema && schema->FindProperty(name);
     if (TXMPProperty* property =
             PropertyToUpdate(value.empty() ? TXMPUpdatePolicy::Remove : policy, number, name)) {
+        std::optional<std::string> former;
+        if (existed && property->GetKind() == TXMPValueKind::vkSimple)
+            former = property->ReadValue();
         property->SetKind(kind);
         property->WriteValue(WithoutTrailingBlanks(value));
+        const std::string_view uri = NamespaceOf(number);
+        if (std::ranges::none_of(updated_, [&](const Update& update) {
+                return update.NamespaceURI == uri && update.Name == name;
+            }))
+            updated_.push_back({std::string(uri), std::string(name), !existed, std::move(former)});
     }
 }
 

@@ -29,8 +29,13 @@ public:
     void LoadFromStream(platform::Stream& stream);
     void SaveToStream(platform::Stream& stream);
     /// Where the saved form would take more than `maxSize` bytes, the packet is written compactly
-    /// instead: without white space between its nodes or padding behind them, and with its simple
-    /// properties as attributes where that is shorter. That form can still be larger.
+    /// instead: without white space between its nodes or padding behind them, with no more escapes
+    /// than XML needs, and with its simple properties as attributes where that is shorter. Where
+    /// that is too large too, a loaded packet is written in its own text, with the values that
+    /// updates wrote put into it, as far as its padding allows; but only when that reads back as
+    /// this packet. Where neither fits, the Software values that updates wrote give way to those
+    /// that were loaded, in the packet too, and both are tried again. Otherwise the compact form is
+    /// written, larger as it is.
     void SaveToStream(platform::Stream& stream, std::size_t maxSize);
 
     int SchemaCount() const { return static_cast<int>(schemas_.size()); }
@@ -72,10 +77,28 @@ private:
 
     static std::optional<Document> Parse(platform::ByteView xml);
     Document& NeedDocument();
+    /// Without white space, with simple properties as attributes where that is shorter.
+    platform::Bytes CompactForm();
+    /// The loaded text with the updated values in it, within `maxSize` bytes; none where that cannot
+    /// be done safely.
+    std::optional<platform::Bytes> SourceWithUpdatedValues(std::size_t maxSize);
+    /// Puts back the values that updates wrote over the loaded ones in the properties that carry
+    /// the Software tag; whether any changed.
+    bool RestoreSourceSoftware();
 
     std::optional<Document> document_;
     std::map<std::string, TXMPSchema> schemas_; ///< By namespace, in upper case.
     bool loaded_ = false;
+    platform::Bytes source_; ///< What was loaded, behind the signature.
+    struct Update {
+        std::string NamespaceURI;
+        std::string Name;
+        bool Added;
+        /// The simple value that was loaded, if there was one.
+        std::optional<std::string> Former;
+    };
+    /// Each simple property that an update wrote, once.
+    std::vector<Update> updated_;
 };
 
 } // namespace metadata

@@ -9,6 +9,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <new>
 
 namespace platform {
@@ -129,6 +130,51 @@ void DropBlanksBetweenElements(xmlNode* element)
 }
 
 } // namespace
+
+std::string EscapedXmlText(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>' && std::string_view(escaped).ends_with("]]"))
+            escaped += "&gt;"; // "]]>" may not stand in text
+        else if (c == '\r')
+            escaped += "&#13;"; // the reader would turn a raw one into a line feed
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string EscapedXmlAttribute(std::string_view value, char quote)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == quote)
+            escaped += c == '"' ? "&quot;" : "&apos;";
+        else if (c == '>')
+            escaped += "&gt;"; // XML allows it, but some readers end the tag there
+        // The reader turns raw white space of these kinds into blanks.
+        else if (c == '\t')
+            escaped += "&#9;";
+        else if (c == '\n')
+            escaped += "&#10;";
+        else if (c == '\r')
+            escaped += "&#13;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
 
 bool XmlNode::IsElement() const
 {
@@ -303,6 +349,73 @@ XmlNode XmlDocument::Root() const
 
 namespace {
 
+/// The quote that needs fewer escapes, and the double one where both need as many.
+char QuoteFor(std::string_view value)
+{
+    return std::ranges::count(value, '"') > std::ranges::count(value, '\'') ? '\'' : '"';
+}
+
+void WriteAttribute(std::string& xml, std::string_view qualifiedName, std::string_view value)
+{
+    const char quote = QuoteFor(value);
+    xml += ' ';
+    xml += qualifiedName;
+    xml += '=';
+    xml += quote;
+    xml += EscapedXmlAttribute(value, quote);
+    xml += quote;
+}
+
+std::string QualifiedNameOf(const xmlNs* space, const xmlChar* name)
+{
+    return space && space->prefix ? fmt::format("{}:{}", View(space->prefix), View(name))
+                                  : std::string(View(name));
+}
+
+/// The nesting is as deep as the parser allows, 256 levels, or as what the program builds.
+void WriteNode(std::string& xml, const xmlNode* node)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE: {
+        const std::string name = QualifiedNameOf(node->ns, node->name);
+        xml += '<';
+        xml += name;
+        for (const xmlNs* space = node->nsDef; space; space = space->next)
+            WriteAttribute(xml, space->prefix ? fmt::format("xmlns:{}", View(space->prefix)) : "xmlns",
+                           View(space->href));
+        for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+            WriteAttribute(xml, QualifiedNameOf(attribute->ns, attribute->name),
+                           View(OwnedText(xmlNodeListGetString(node->doc, attribute->children, 1)).get()));
+        if (!node->children) {
+            xml += "/>";
+            return;
+        }
+        xml += '>';
+        for (const xmlNode* child = node->children; child; child = child->next)
+            WriteNode(xml, child);
+        xml += fmt::format("</{}>", name);
+        return;
+    }
+    case XML_TEXT_NODE:
+        xml += EscapedXmlText(View(node->content));
+        return;
+    case XML_CDATA_SECTION_NODE:
+        xml += fmt::format("<![CDATA[{}]]>", View(node->content));
+        return;
+    case XML_COMMENT_NODE:
+        xml += fmt::format("<!--{}-->", View(node->content));
+        return;
+    case XML_PI_NODE:
+        xml += node->content && *node->content
+                   ? fmt::format("<?{} {}?>", View(node->name), View(node->content))
+                   : fmt::format("<?{}?>", View(node->name));
+        return;
+    default:
+        // Without a document type there are no entities, and nothing else stands in a document.
+        throw EXmlError("The XML document cannot be written");
+    }
+}
+
 /// What `write` puts into the writer, as UTF-8.
 template <class Write>
 Bytes Serialized(Write write)
@@ -328,12 +441,10 @@ Bytes XmlDocument::Serialize() const
 
 Bytes XmlDocument::SerializeCompactly() const
 {
-    return Serialized([&](xmlSaveCtxt* writer) {
-        bool written = true;
-        for (xmlNode* node = static_cast<xmlDoc*>(document_.get())->children; node; node = node->next)
-            written = xmlSaveTree(writer, node) >= 0 && written;
-        return written;
-    });
+    std::string xml;
+    for (const xmlNode* node = static_cast<xmlDoc*>(document_.get())->children; node; node = node->next)
+        WriteNode(xml, node);
+    return Bytes(xml.begin(), xml.end());
 }
 
 } // namespace platform

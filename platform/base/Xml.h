@@ -67,6 +67,13 @@ private:
     void* node_;
 };
 
+/// `text` as the content of an element: "&" and "<" escaped, and ">" behind "]]". A carriage
+/// return is a reference, since reading would make it a line feed.
+std::string EscapedXmlText(std::string_view text);
+/// `value` between two `quote`s: "&", "<", ">" and the quote escaped, and tabs and line breaks as
+/// references, since reading would make them blanks.
+std::string EscapedXmlAttribute(std::string_view value, char quote);
+
 class XmlDocument {
 public:
     /// Gives nothing, and prints nothing, for data that are not well-formed. A document type is
@@ -77,7 +84,9 @@ public:
     XmlNode Root() const;
     /// As UTF-8, without an XML declaration, and with a line break behind each node at the top level.
     Bytes Serialize() const;
-    /// The same without those line breaks.
+    /// Without those line breaks, and with the escapes of `EscapedXmlText` and `EscapedXmlAttribute`
+    /// only: every other character stands as it is, and each attribute takes the quote that its
+    /// value holds less often.
     Bytes SerializeCompactly() const;
 
 private:

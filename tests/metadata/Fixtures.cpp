@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <functional>
+
 namespace metadata {
 
 using namespace platform;
@@ -35,6 +37,125 @@ std::string XMPWith(std::string_view descriptions)
 </x:xmpmeta>
 <?xpacket end='w'?>)",
                        descriptions);
+}
+
+namespace {
+
+std::string Signature()
+{
+    return "http://ns.adobe.com/xap/1.0/\0"s;
+}
+
+constexpr std::string_view PacketStart = "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                                         "<x:xmpmeta xmlns:x='adobe:ns:meta/' x:xmptk='Image::Toolkit 1.0'>";
+constexpr std::string_view PacketEnd = "</x:xmpmeta><?xpacket end='w'?>";
+constexpr std::string_view Namespaces = "xmlns:dc='http://purl.org/dc/elements/1.1/' "
+                                        "xmlns:exif='http://ns.adobe.com/exif/1.0/' "
+                                        "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' "
+                                        "xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'";
+constexpr std::string_view Dimensions =
+    "<exif:PixelXDimension>640</exif:PixelXDimension><exif:PixelYDimension>480</exif:PixelYDimension>";
+
+/// `head`, as many of `item`'s values as fit, and `tail`, brought to `size` bytes by the last
+/// item's length; `item(n)` for a negative n is a filler of -n bytes.
+std::string Filled(std::size_t size, const std::string& head, const std::string& tail,
+                   const std::function<std::string(int)>& item)
+{
+    std::string body;
+    const std::size_t largestFiller = item(-100).size();
+    for (int n = 0; head.size() + body.size() + item(n).size() + largestFiller + tail.size() <= size; ++n)
+        body += item(n);
+    const std::size_t left = size - head.size() - body.size() - tail.size();
+    const std::string last = item(-static_cast<int>(left - (largestFiller - 100)));
+    return head + body + last + tail;
+}
+
+std::string Keywords(std::size_t size, const std::string& prefix,
+                     const std::function<std::string(int)>& keyword)
+{
+    const std::string head = Signature() + std::string(PacketStart) +
+                             "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                             "<rdf:Description rdf:about='' " +
+                             std::string(Namespaces) + ">" + std::string(Dimensions) +
+                             "<tiff:Software>Firmware</tiff:Software>" + prefix + "<dc:subject><rdf:Bag>";
+    const std::string tail = "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF>" + std::string(PacketEnd);
+    return Filled(size, head, tail, [&](int n) {
+        return "<rdf:li>" + (n < 0 ? std::string(-n, 'k') : keyword(n)) + "</rdf:li>";
+    });
+}
+
+} // namespace
+
+std::string XMPSegmentInJapanese()
+{
+    // "Red Fuji mirrored in the lake." many times
+    std::string instructions;
+    for (int n = 0; n < 400; ++n)
+        instructions += "\xE6\xB9\x96\xE3\x81\xAB\xE6\x98\xA0\xE3\x82\x8B\xE8\xB5\xA4\xE3\x81\x84"
+                        "\xE5\xAF\x8C\xE5\xA3\xAB\xE3\x80\x82";
+    // "Mount Fuji's morning", "Fujiyoshida", "Japan"
+    return Keywords(
+        65533,
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>\xE5\xAF\x8C\xE5\xA3\xAB\xE5\xB1\xB1\xE3\x81\xAE"
+        "\xE6\x9C\x9D</rdf:li></rdf:Alt></dc:title>"
+        "<photoshop:Headline>\xE5\xAF\x8C\xE5\xA3\xAB\xE5\xB1\xB1\xE3\x81\xAE\xE6\x9C\x9D</"
+        "photoshop:Headline>"
+        "<photoshop:City>\xE5\xAF\x8C\xE5\xA3\xAB\xE5\x90\x89\xE7\x94\xB0</photoshop:City>"
+        "<photoshop:Country>\xE6\x97\xA5\xE6\x9C\xAC</photoshop:Country>"
+        "<photoshop:Credit>Studio North</photoshop:Credit><photoshop:Source>Camera roll</photoshop:Source>"
+        "<photoshop:Instructions>" +
+            instructions + "</photoshop:Instructions>",
+        [](int n) {
+            // In Japanese and in English by turns: "Mount Fuji at dawn, mirrored red in the lake"
+            return n % 2 ? fmt::format("Mount Fuji at dawn, mirrored red in the lake, photo {}", n)
+                         : fmt::format("\xE5\xAF\x8C\xE5\xA3\xAB\xE5\xB1\xB1\xE3\x81\xAE"
+                                       "\xE6\x9C\x9D\xE3\x80\x81\xE6\xB9\x96\xE3\x81\xAB"
+                                       "\xE6\x98\xA0\xE3\x82\x8B\xE8\xB5\xA4\xE3\x81\x84"
+                                       "\xE5\xAF\x8C\xE5\xA3\xAB {}",
+                                       n);
+        });
+}
+
+std::string XMPSegmentWithHierarchicalKeywords()
+{
+    return Keywords(62000, "", [](int n) {
+        return fmt::format("Places > Europe > Norway > Vestland > Bergen > Bryggen > Street {}", n);
+    });
+}
+
+std::string XMPSegmentWithQuotesInAttributes()
+{
+    const std::string head = Signature() + std::string(PacketStart) +
+                             "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                             "<rdf:Description rdf:about='' " +
+                             std::string(Namespaces) +
+                             " xmlns:note='http://example.org/notes/1.0/'"
+                             " exif:PixelXDimension='640' exif:PixelYDimension='480' tiff:Software='Firmware'"
+                             " photoshop:Headline='The \"Blue\" Hour'"
+                             " photoshop:Instructions='Credit \"Studio North\", print \"as is\"'";
+    return Filled(60000, head, "/></rdf:RDF>" + std::string(PacketEnd), [](int n) {
+        return n < 0 ? fmt::format(" note:Filler='{}'", std::string(-n, 'q'))
+                     : fmt::format(" note:Line{}='She said \"take {}\", then \"again\"'", n, n);
+    });
+}
+
+std::string XMPSegmentDeclaredOnRDF(std::string_view software, std::size_t padding)
+{
+    const std::string head =
+        Signature() + std::string(PacketStart) +
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#' " + std::string(Namespaces) +
+        "><rdf:Description rdf:about=''>" + std::string(Dimensions) +
+        (software.empty() ? "" : fmt::format("<tiff:Software>{}</tiff:Software>", software)) +
+        "<dc:subject><rdf:Bag>";
+    const std::string tail = "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>" +
+                             std::string(padding, ' ') + "<?xpacket end='w'?>";
+    return Filled(65533, head, tail, [](int n) {
+        return "<rdf:li>" +
+               (n < 0
+                    ? std::string(-n, 'k')
+                    : fmt::format("Coast near Bergen in the morning fog, keyword {} of the trip north", n)) +
+               "</rdf:li>";
+    });
 }
 
 template <class T>

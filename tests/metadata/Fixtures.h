@@ -15,6 +15,20 @@ std::string App1(std::string_view data);
 /// A packet with the signature of its segment; the usual prefixes are declared.
 std::string XMPWith(std::string_view descriptions);
 
+/// The data of XMP segments near the size of one segment, without white space between elements
+/// as programs write them there, each with exif:PixelXDimension 640, exif:PixelYDimension 480 and
+/// tiff:Software "Firmware".
+/// 65,533 bytes, half of whose values are Japanese.
+std::string XMPSegmentInJapanese();
+/// 62,000 bytes, whose keywords hold raw ">" between the levels of their hierarchy.
+std::string XMPSegmentWithHierarchicalKeywords();
+/// 60,000 bytes: one rdf:Description whose values are all attributes in single quotes, holding raw
+/// quotation marks.
+std::string XMPSegmentWithQuotesInAttributes();
+/// 65,533 bytes, whose namespaces are declared on rdf:RDF, with a tiff:Software unless `software`
+/// is empty, and with `padding` blanks in front of its closing processing instruction.
+std::string XMPSegmentDeclaredOnRDF(std::string_view software = {}, std::size_t padding = 0);
+
 struct RawEntry {
     std::uint16_t ID;
     std::uint16_t Type;

@@ -13,6 +13,8 @@ namespace {
 using namespace std::string_literals;
 using enum TXMPValueKind;
 using Schema = TXMPKnownSchema;
+using testing::AllOf;
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -181,9 +183,10 @@ TEST_F(XMPPacket, APacketTooLargeForItsLimitIsWrittenCompactly)
     EXPECT_EQ(savedWithin(usual.size()), usual);
 
     const std::string compact = savedWithin(usual.size() - 1);
-    EXPECT_THAT(compact, AllOf(HasSubstr(R"(tiff:Make="  Maker &amp; &lt;Co&gt;  ")"),
-                               HasSubstr("<dc:format>"), HasSubstr("<exif:ExposureTime xml:lang"),
-                               Not(HasSubstr(">\n")), Not(HasSubstr("  <"))));
+    EXPECT_THAT(compact,
+                AllOf(HasSubstr(R"(tiff:Make="  Maker &amp; &lt;Co&gt;  ")"),
+                      HasSubstr(R"(dc:format='"a"&#9;b"&#10;c"')"), HasSubstr("<exif:ExposureTime xml:lang"),
+                      Not(HasSubstr(">\n")), Not(HasSubstr("  <"))));
     EXPECT_LT(compact.size(), usual.size());
     EXPECT_EQ(Saved(), usual) << "the packet itself stays as it was";
 
@@ -194,6 +197,211 @@ TEST_F(XMPPacket, APacketTooLargeForItsLimitIsWrittenCompactly)
     };
     EXPECT_THAT(read(usual), HasSubstr("Maker & <Co>"));
     EXPECT_EQ(read(compact), read(usual));
+}
+
+/// What the run changes in a photo's packet, through the policy of the Exif data's packet.
+void ResizeAndSign(TXMPPacket& packet)
+{
+    packet.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
+    packet.UpdateIntegerProperty(Schema::Exif, "PixelXDimension", 320);
+    packet.UpdateIntegerProperty(Schema::Exif, "PixelYDimension", 240);
+    packet.UpdateProperty(Schema::TIFF, "Software", "Halvorn Media Skalora");
+}
+
+std::vector<std::string> SortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::ranges::sort(lines);
+    return lines;
+}
+
+class XMPPacketNearItsLimit : public XMPPacket {
+protected:
+    std::string SavedWithinASegment()
+    {
+        platform::MemoryStream stream;
+        packet_.WriteSegmentHeader = true;
+        packet_.SaveToStream(stream, MaxSegmentDataSize);
+        return TextOf(stream);
+    }
+
+    std::string Read(const std::vector<std::string>& tags, const std::string& segment)
+    {
+        std::vector<std::string> arguments{"exiftool", "-a"};
+        arguments.insert(arguments.end(), tags.begin(), tags.end());
+        arguments.push_back(support::WriteFile(folder_ / "packet.xmp", segment.substr(XMPHeader.size())));
+        return support::RunTool(arguments);
+    }
+
+    const support::TempFolder folder_;
+};
+
+TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue)
+{
+    constexpr std::string_view Ours = "Halvorn Media Skalora";
+    const struct {
+        const char* Name;
+        std::string Segment;
+        std::size_t Size;
+        std::string_view SoftwareBefore, SoftwareAfter;
+        bool Compact; ///< Whether the compact form fits, or only the packet's own text does.
+    } cases[] = {
+        {"Japanese", XMPSegmentInJapanese(), 65533, "Firmware", Ours, true},
+        {"raw >", XMPSegmentWithHierarchicalKeywords(), 62000, "Firmware", Ours, true},
+        {"quotes in attributes", XMPSegmentWithQuotesInAttributes(), 60000, "Firmware", Ours, true},
+        // The compact form declares each namespace on the rdf:Description of its schema.
+        {"declared on rdf:RDF", XMPSegmentDeclaredOnRDF(), 65533, "", "", false},
+        {"declared on rdf:RDF, signed", XMPSegmentDeclaredOnRDF("Firmware"), 65533, "Firmware", "Firmware",
+         false},
+        {"declared on rdf:RDF, padded", XMPSegmentDeclaredOnRDF("Firmware", 40), 65533, "Firmware", Ours,
+         false},
+    };
+    const std::vector<std::string> others{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software",
+                                          "--XMP-exif:ExifImage*"};
+    const std::vector<std::string> changed{"-s3", "-XMP-exif:ExifImageWidth", "-XMP-exif:ExifImageHeight",
+                                           "-XMP-tiff:Software"};
+    const std::vector<std::string> warnings{"-G1", "-s", "-validate", "-Warning"};
+    const auto lineOf = [](std::string_view software) {
+        return software.empty() ? std::string() : std::string(software) + "\n";
+    };
+    for (const auto& [name, segment, size, before, after, compact] : cases) {
+        ASSERT_EQ(segment.size(), size) << name;
+        // The source is sound, and every value of it is read: the last of them, too.
+        EXPECT_EQ(Read(warnings, segment), "[ExifTool]      Validate                        : OK\n") << name;
+        EXPECT_EQ(Read(changed, segment), "640\n480\n" + lineOf(before)) << name;
+        EXPECT_THAT(Read(others, segment), AnyOf(HasSubstr("kkkk\n"), HasSubstr("qqqq\n"))) << name;
+
+        ASSERT_TRUE(Load(segment)) << name;
+        ResizeAndSign(packet_);
+        const std::string saved = SavedWithinASegment();
+        EXPECT_LE(saved.size(), MaxSegmentDataSize) << name;
+        EXPECT_EQ(saved.find(R"(exif:PixelXDimension="320")") != std::string::npos, compact) << name;
+        // The compact form can put properties into another order.
+        EXPECT_EQ(SortedLines(Read(others, saved)), SortedLines(Read(others, segment))) << name;
+        // Once each: a second value would show up too.
+        EXPECT_EQ(Read(changed, saved), "320\n240\n" + lineOf(after)) << name;
+        EXPECT_EQ(Read(warnings, saved), Read(warnings, segment)) << name;
+    }
+}
+
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextTakesTheNewValuesInPlace)
+{
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const auto resized = [&](const std::string& segment) {
+        return replaced(replaced(segment, ">640<", ">320<"), ">480<", ">240<");
+    };
+    ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF()));
+    ResizeAndSign(packet_);
+    EXPECT_EQ(SavedWithinASegment(), resized(XMPSegmentDeclaredOnRDF()));
+
+    // Where the new Software is longer, the padding gives as much as that needs.
+    ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF("Firmware", 40)));
+    ResizeAndSign(packet_);
+    EXPECT_EQ(SavedWithinASegment(), replaced(replaced(resized(XMPSegmentDeclaredOnRDF("Firmware", 40)),
+                                                       ">Firmware<", ">Halvorn Media Skalora<"),
+                                              std::string(40, ' '), std::string(40 - 13, ' ')));
+}
+
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsRewrittenOnlyWhereTheValueStands)
+{
+    constexpr std::string_view Bag = "<dc:subject><rdf:Bag><rdf:li>a</rdf:li></rdf:Bag></dc:subject>";
+    const struct {
+        const char* Name;
+        std::string Description;
+        std::string Value; ///< Where it can be rewritten; empty where the packet must not be.
+    } cases[] = {
+        {"a comment ahead",
+         "<rdf:Description rdf:about=''><!-- <exif:PixelXDimension>1</exif:PixelXDimension> -->"
+         "<exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
+        {"a raw > in an attribute ahead",
+         "<rdf:Description rdf:about='' tiff:Model='a>b'><exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
+        {"a default namespace",
+         "<rdf:Description rdf:about=''>"
+         "<PixelXDimension xmlns='http://ns.adobe.com/exif/1.0/'>640</PixelXDimension>",
+         "'>640<"},
+        {"the prefix bound elsewhere ahead",
+         "<rdf:Description rdf:about='' xmlns:exif='http://example.org/other/'>"
+         "<exif:PixelXDimension>1</exif:PixelXDimension></rdf:Description><rdf:Description rdf:about=''>"
+         "<exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
+        {"a reference", "<rdf:Description rdf:about=''><exif:PixelXDimension>6&#52;0</exif:PixelXDimension>",
+         ">6&#52;0<"},
+        {"an attribute", R"(<rdf:Description rdf:about='' exif:PixelXDimension="640">)", "\"640\""},
+        {"a comment in the value",
+         "<rdf:Description rdf:about=''><exif:PixelXDimension>640<!-- x --></exif:PixelXDimension>", ""},
+        {"a CDATA section",
+         "<rdf:Description rdf:about=''><exif:PixelXDimension><![CDATA[640]]></exif:PixelXDimension>", ""},
+    };
+    for (const auto& [name, description, value] : cases) {
+        const std::string segment = XMPWith(description + std::string(Bag) + "</rdf:Description>");
+        ASSERT_TRUE(Load(segment)) << name;
+        packet_.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
+        packet_.UpdateIntegerProperty(Schema::Exif, "PixelXDimension", 320);
+        platform::MemoryStream stream;
+        packet_.SaveToStream(stream, segment.size());
+        const std::string saved = TextOf(stream);
+        if (value.empty()) {
+            EXPECT_GT(saved.size(), segment.size()) << name;
+            EXPECT_THAT(saved, HasSubstr("320")) << name;
+            continue;
+        }
+        std::string expected = segment;
+        const std::size_t at = expected.find(value);
+        ASSERT_NE(at, std::string::npos) << name;
+        const std::string rewritten =
+            value.starts_with("\"") ? "\"320\"" : value.substr(0, value.find('>') + 1) + "320<";
+        expected.replace(at, value.size(), rewritten);
+        EXPECT_EQ(saved, expected) << name;
+    }
+}
+
+TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsNotWrittenWhereItWouldMissAnEdit)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TXMPPacket&)> Edit;
+        testing::Matcher<std::string> Shows;
+    } cases[] = {
+        {"an updated value removed",
+         [](TXMPPacket& packet) { packet.RemoveProperty(Schema::Exif, "PixelYDimension"); },
+         Not(HasSubstr("PixelYDimension"))},
+        {"an item edited directly",
+         [](TXMPPacket& packet) {
+             packet.FindSchema(Schema::DublinCore)
+                 ->FindProperty("subject")
+                 ->GetSubProperty(0)
+                 .WriteValue("Coast near Bergen in the morning fog, keyword 0 of the trip south");
+         },
+         AllOf(HasSubstr("keyword 0 of the trip south"), Not(HasSubstr("keyword 0 of the trip north")))},
+        {"a property added",
+         [](TXMPPacket& packet) {
+             packet.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
+             packet.UpdateProperty(Schema::TIFF, "Make", "Maker");
+         },
+         HasSubstr(R"(tiff:Make="Maker")")},
+        {"a value made a bag",
+         [](TXMPPacket& packet) {
+             packet.UpdatePolicy = TXMPUpdatePolicy::AddOrUpdate;
+             packet.UpdateProperty(Schema::Exif, "PixelXDimension", "a;b", vkBag);
+         },
+         HasSubstr("<exif:PixelXDimension><rdf:Bag><rdf:li>a</rdf:li><rdf:li>b</rdf:li></rdf:Bag>")},
+    };
+    for (const auto& [name, edit, shows] : cases) {
+        ASSERT_TRUE(Load(XMPSegmentDeclaredOnRDF())) << name;
+        ResizeAndSign(packet_);
+        edit(packet_);
+        // Written as the packet now is, compactly: where that is too large, the segment refuses it.
+        EXPECT_THAT(SavedWithinASegment(), shows) << name;
+    }
 }
 
 } // namespace

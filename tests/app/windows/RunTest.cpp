@@ -6,6 +6,7 @@
 #include "tests/metadata/CameraPhotos.h"
 #include "tests/metadata/CrowdedExif.h"
 #include "tests/metadata/ExifComparison.h"
+#include "tests/metadata/Fixtures.h"
 #include "tests/support/ColorProfiles.h"
 #include "tests/support/Tools.h"
 
@@ -481,6 +482,81 @@ TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
         EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, source)) << source;
     }
     EXPECT_EQ(exifTool({"-s3", "-XMP:Software"}, folder / "new/full.jpg"), "Halvorn Media Skalora\n");
+}
+
+TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
+{
+    const std::filesystem::path picture = folder / "picture.jpg";
+    RunTool({"convert", "-size", "640x480", "gradient:red-blue", picture});
+    const std::string image = ReadText(picture);
+    std::filesystem::remove(picture);
+    // The pixel dimensions of the Exif data, which the run refreshes in the packet too.
+    metadata::RawBlock exif(std::endian::little);
+    exif.PutDirectory(8, {{0x8769, 4, 1, 26}}).PutDirectory(26, {{0xA002, 4, 1, 640}, {0xA003, 4, 1, 480}});
+    const auto photo = [&](const char* name, const std::string& xmp) {
+        return WriteFile(folder / name, metadata::WithExif(metadata::WithExif(image, xmp), exif.Block()));
+    };
+    // With the Software of each packet before and after: where nothing else fits, the source's is kept.
+    const struct {
+        std::filesystem::path Source;
+        std::string Before;
+        std::string After;
+    } cases[] = {
+        {photo("japanese.jpg", metadata::XMPSegmentInJapanese()), "Firmware\n", "Halvorn Media Skalora\n"},
+        {photo("keywords.jpg", metadata::XMPSegmentWithHierarchicalKeywords()), "Firmware\n",
+         "Halvorn Media Skalora\n"},
+        {photo("attributes.jpg", metadata::XMPSegmentWithQuotesInAttributes()), "Firmware\n",
+         "Halvorn Media Skalora\n"},
+        {photo("declared.jpg", metadata::XMPSegmentDeclaredOnRDF()), "", ""},
+        {photo("signed.jpg", metadata::XMPSegmentDeclaredOnRDF("Firmware")), "Firmware\n", "Firmware\n"},
+    };
+    std::vector<std::filesystem::path> sources;
+    for (const auto& each : cases)
+        sources.push_back(each.Source);
+    prog.TakeParameters(sources);
+    Click("rb_prozent");
+    Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
+    Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
+    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+    ChooseItem(Main<QComboBox>("out_name"), "%name%");
+    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+    Choose("m_datei_konvert");
+
+    const auto exifTool = [](std::vector<std::string> arguments, const std::filesystem::path& file) {
+        arguments.insert(arguments.begin(), {"exiftool", "-a"});
+        arguments.push_back(file);
+        return RunTool(arguments);
+    };
+    const std::vector<std::string> otherXMP{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software", "--ExifImage*"};
+    const std::vector<std::string> changed{"-s3",
+                                           "-XMP:ExifImageWidth",
+                                           "-XMP:ExifImageHeight",
+                                           "-EXIF:ExifImageWidth",
+                                           "-EXIF:ExifImageHeight",
+                                           "-XMP-tiff:Software"};
+    const std::vector<std::string> warnings{"-validate", "-warning", "-s3"};
+    for (const auto& [source, before, after] : cases) {
+        SCOPED_TRACE(source.filename().native());
+        const std::filesystem::path output = folder / "new" / source.filename();
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_EQ(exifTool(changed, source), "640\n480\n640\n480\n" + before);
+        // Once each: a second value would show up too.
+        EXPECT_EQ(exifTool(changed, output), "320\n240\n320\n240\n" + after);
+        EXPECT_EQ(exifTool({"-s3", "-EXIF:Software"}, output), "Halvorn Media Skalora\n");
+        // The compact form can put properties into another order.
+        const auto sortedLines = [](const std::string& text) {
+            std::vector<std::string> lines;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = std::min(text.find('\n', at), text.size());
+                lines.push_back(text.substr(at, end - at));
+                at = end + 1;
+            }
+            std::ranges::sort(lines);
+            return lines;
+        };
+        EXPECT_EQ(sortedLines(exifTool(otherXMP, output)), sortedLines(exifTool(otherXMP, source)));
+        EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, source));
+    }
 }
 
 /// Sources of one run whose outputs would take the name of another source, or of one another.
