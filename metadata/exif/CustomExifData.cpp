@@ -111,10 +111,13 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
             if (tag.DataSize() > TiffInlineSize)
                 account(tag.LoadedDataOffset(), tag.DataSize());
     }
+    const std::int64_t blockSize = info.Source.Size() - info.BasePosition;
     const TExifSection& thumbnail = Section(TExifSectionKind::Thumbnail);
     const auto thumbnailOffset = PointerIn(thumbnail, ExifTag::ThumbnailOffset);
     const auto thumbnailSize = thumbnail.TryGetLongWordValue(ExifTag::ThumbnailSize, 0);
-    if (thumbnailOffset && thumbnailSize) {
+    // IFD1 only claims that room; a claim outside the block makes none.
+    if (thumbnailOffset && thumbnailSize && *thumbnailOffset >= TiffHeaderSize &&
+        *thumbnailOffset + std::int64_t{*thumbnailSize} <= blockSize) {
         loadedLayout_.Thumbnail = TLoadedRoom{*thumbnailOffset, *thumbnailSize};
         account(*thumbnailOffset, *thumbnailSize);
     }
@@ -126,7 +129,6 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
         return;
     account(note->LoadedDataOffset(), note->DataSize() + std::ssize(makerNoteOverhang_.Data));
     std::ranges::sort(accounted, {}, &TLoadedRoom::Offset);
-    const std::int64_t blockSize = info.Source.Size() - info.BasePosition;
     std::int64_t covered = 0;
     const auto keepUpTo = [&](std::int64_t end) {
         end = std::min(end, blockSize);

@@ -140,7 +140,7 @@ private:
     /// A loaded value goes back only into the room that it had.
     static std::optional<std::int64_t> HomeOf(const TExifTag& tag, std::int64_t size)
     {
-        if (tag.LoadedDataOffset() == 0 || tag.InitialDataSize() <= TiffInlineSize ||
+        if (tag.LoadedDataOffset() < TiffHeaderSize || tag.InitialDataSize() <= TiffInlineSize ||
             size > tag.InitialDataSize())
             return std::nullopt;
         return tag.LoadedDataOffset();
@@ -148,7 +148,8 @@ private:
 
     static std::optional<std::int64_t> HomeOf(const std::optional<TLoadedRoom>& room, std::int64_t size)
     {
-        if (!room || size > room->Size)
+        // A damaged block may claim to keep something in its header.
+        if (!room || room->Offset < TiffHeaderSize || size > room->Size)
             return std::nullopt;
         return room->Offset;
     }
