@@ -208,18 +208,6 @@ void ResizeAndSign(TXMPPacket& packet)
     packet.UpdateProperty(Schema::TIFF, "Software", "Halvorn Media Skalora");
 }
 
-std::vector<std::string> SortedLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    std::ranges::sort(lines);
-    return lines;
-}
-
 class XMPPacketNearItsLimit : public XMPPacket {
 protected:
     std::string SavedWithinASegment()
@@ -282,7 +270,8 @@ TEST_F(XMPPacketNearItsLimit, APacketThatFittedItsSegmentFitsAgainWithEveryValue
         EXPECT_LE(saved.size(), MaxSegmentDataSize) << name;
         EXPECT_EQ(saved.find(R"(exif:PixelXDimension="320")") != std::string::npos, compact) << name;
         // The compact form can put properties into another order.
-        EXPECT_EQ(SortedLines(Read(others, saved)), SortedLines(Read(others, segment))) << name;
+        EXPECT_EQ(support::SortedLines(Read(others, saved)), support::SortedLines(Read(others, segment)))
+            << name;
         // Once each: a second value would show up too.
         EXPECT_EQ(Read(changed, saved), "320\n240\n" + lineOf(after)) << name;
         EXPECT_EQ(Read(warnings, saved), Read(warnings, segment)) << name;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -51,6 +52,18 @@ std::string RunTool(const std::vector<std::string>& arguments)
         throw std::runtime_error(
             fmt::format("{} ended with {}: {}", fmt::join(arguments, " "), result.Status, result.Errors));
     return std::move(result.Output);
+}
+
+std::vector<std::string> SortedLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < output.size();) {
+        const std::size_t end = std::min(output.find('\n', at), output.size());
+        lines.push_back(output.substr(at, end - at));
+        at = end + 1;
+    }
+    std::ranges::sort(lines);
+    return lines;
 }
 
 } // namespace support

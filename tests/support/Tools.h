@@ -18,4 +18,7 @@ ToolResult TryTool(const std::vector<std::string>& arguments);
 /// Gives the standard output; throws, and so fails the test, when the program fails.
 std::string RunTool(const std::vector<std::string>& arguments);
 
+/// The lines of an output whose order says nothing, in sorted order.
+std::vector<std::string> SortedLines(const std::string& output);
+
 } // namespace support

@@ -544,17 +544,7 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
         EXPECT_EQ(exifTool(changed, output), "320\n240\n320\n240\n" + after);
         EXPECT_EQ(exifTool({"-s3", "-EXIF:Software"}, output), "Halvorn Media Skalora\n");
         // The compact form can put properties into another order.
-        const auto sortedLines = [](const std::string& text) {
-            std::vector<std::string> lines;
-            for (std::size_t at = 0; at < text.size();) {
-                const std::size_t end = std::min(text.find('\n', at), text.size());
-                lines.push_back(text.substr(at, end - at));
-                at = end + 1;
-            }
-            std::ranges::sort(lines);
-            return lines;
-        };
-        EXPECT_EQ(sortedLines(exifTool(otherXMP, output)), sortedLines(exifTool(otherXMP, source)));
+        EXPECT_EQ(SortedLines(exifTool(otherXMP, output)), SortedLines(exifTool(otherXMP, source)));
         EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, source));
     }
 }
