@@ -11,7 +11,8 @@ namespace app {
 /// Starts the default browser and does not wait for it.
 void OpenInBrowser(const QString& address);
 
-/// A label that looks like a link and can be clicked.
+/// A label that looks like a link and can be clicked, or reached with the Tab key and pressed with
+/// the space bar or Enter.
 class LinkLabel : public QLabel {
 public:
     explicit LinkLabel(QWidget* parent);
@@ -23,6 +24,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<void()> onClick_ = [] {};

@@ -1,3 +1,4 @@
+#include "app/windows/Links.h"
 #include "tests/app/GrayImage.h"
 #include "tests/app/windows/ProgramFixture.h"
 
@@ -67,23 +68,24 @@ TEST_F(MainWindow, TabAndShiftTabGoRoundEveryControlOfEachPageInReadingOrder)
     } cases[] = {
         {0,
          nullptr,
-         {"inp_ordner", "OpenOrdner", "BitBtn1", "qulist", "BitBtn3", "BitBtn2", "durchfuehren", bar}},
+         {"inp_ordner", "OpenOrdner", "BitBtn1", "qulist", "BitBtn3", "BitBtn2", "laspenden", "durchfuehren",
+          bar}},
         {1,
          "rb_pixel",
          {"rb_pixel", "act_size240x320", "act_size640x480", "act_size800x600", "act_size1024x768",
-          "act_sizeprop", "Button1", "rb_benutzer", "rb_prozent", "rb_faktor", "rb_filesize", "durchfuehren",
-          bar}},
+          "act_sizeprop", "Button1", "rb_benutzer", "rb_prozent", "rb_faktor", "rb_filesize", "laspenden",
+          "durchfuehren", bar}},
         {1,
          "rb_benutzer",
          {"rb_pixel", "rb_benutzer", "act_sizebenutzer_x", "act_sizebenutzer_y", "act_propbenutzer_prop",
-          "Button2", "rb_prozent", "rb_faktor", "rb_filesize", "durchfuehren", bar}},
+          "Button2", "rb_prozent", "rb_faktor", "rb_filesize", "laspenden", "durchfuehren", bar}},
         {1,
          "rb_filesize",
-         {"rb_pixel", "rb_benutzer", "rb_prozent", "rb_faktor", "rb_filesize", "ed_filesize", "durchfuehren",
-          bar}},
+         {"rb_pixel", "rb_benutzer", "rb_prozent", "rb_faktor", "rb_filesize", "ed_filesize", "laspenden",
+          "durchfuehren", bar}},
         {2,
          nullptr,
-         {"out_overwrite", "out_newimage", "out_ordner", "outordnerbt", "out_name", "out_format",
+         {"out_overwrite", "out_newimage", "out_ordner", "outordnerbt", "out_name", "out_format", "laspenden",
           "durchfuehren", bar}},
     };
     for (const auto& [page, mode, order] : cases) {
@@ -114,6 +116,25 @@ TEST_F(MainWindow, TabAndShiftTabGoRoundEveryControlOfEachPageInReadingOrder)
     QTest::keyClick(&tabs, Qt::Key_Right);
     EXPECT_EQ(pages.currentIndex(), 2);
     EXPECT_EQ(QApplication::focusWidget(), &tabs);
+}
+
+TEST_F(MainWindow, ALinkIsPressedWithTheKeyboardToo)
+{
+    // The style frames a control that the keyboard has taken the focus to.
+    auto& shown = Main<LinkLabel>("laspenden");
+    const QImage unfocused = shown.grab().toImage();
+    Main<QPushButton>("durchfuehren").setFocus();
+    QTest::keyClick(&Main<QPushButton>("durchfuehren"), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(shown.hasFocus());
+    EXPECT_NE(shown.grab().toImage(), unfocused);
+
+    LinkLabel link(&prog);
+    int clicks = 0;
+    link.OnClick([&] { ++clicks; });
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(&link, key);
+    QTest::keyClick(&link, Qt::Key_A);
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(MainWindow, OneSizeModeIsChosenAndOnlyItsPanelShows)
