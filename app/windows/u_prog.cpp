@@ -27,10 +27,12 @@ constexpr Text PageTitles[] = {
 constexpr Text TextBilderSpeichern{"Bilder Speichern", "Save Images"};
 constexpr Text TextWeiter{"Weiter >>", "Forward >>"};
 
+/// The tab bar shows that it has the focus, or a keyboard user could not tell where it is.
 constexpr auto FlatTabs = R"(
-    QTabBar::tab { padding: 7px 16px; margin: 0 4px 10px 0; border-radius: 5px; }
+    QTabBar::tab { padding: 6px 15px; margin: 0 4px 10px 0; border: 1px solid transparent; border-radius: 5px; }
     QTabBar::tab:hover { background: palette(midlight); }
     QTabBar::tab:selected { background: palette(highlight); color: palette(highlighted-text); }
+    QTabBar::tab:focus { border-color: palette(text); }
 )";
 
 constexpr auto MainButton = R"(

@@ -112,7 +112,14 @@ TEST_F(MainWindow, TabAndShiftTabGoRoundEveryControlOfEachPageInReadingOrder)
     QTest::keyClick(&Main<QPushButton>("durchfuehren"), Qt::Key_Space);
     EXPECT_EQ(pages.currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "rb_pixel");
+    // Where the focus is shows on the current tab's edge.
+    const auto edge = [&] {
+        const QRect tab = tabs.tabRect(tabs.currentIndex());
+        return tabs.grab().toImage().pixelColor(tab.left(), tab.center().y());
+    };
+    const QColor unfocused = edge();
     tabs.setFocus(Qt::TabFocusReason);
+    EXPECT_NE(edge(), unfocused);
     QTest::keyClick(&tabs, Qt::Key_Right);
     EXPECT_EQ(pages.currentIndex(), 2);
     EXPECT_EQ(QApplication::focusWidget(), &tabs);
