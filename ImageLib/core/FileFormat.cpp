@@ -145,6 +145,14 @@ bool TImageFileFormat::LoadFromStream(platform::Stream& stream, TDynImageDataArr
     }
 }
 
+TImageFormat TImageFileFormat::SavedFormatOf(TImageFormat format) const
+{
+    TImageData probe;
+    NewImage(1, 1, format, probe);
+    const CompatibleImage compatible = MakeCompatible(probe);
+    return compatible ? compatible->Format : TImageFormat::Unknown;
+}
+
 CompatibleImage TImageFileFormat::MakeCompatible(const TImageData& image) const
 {
     const auto askedFor = FormatAskedForBy(OptionSaveFormat);

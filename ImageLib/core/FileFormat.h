@@ -75,6 +75,9 @@ public:
     /// The longest side of an image that a save can write with the options in force. A save of a
     /// longer one throws EImageTooLarge.
     virtual int LargestSide() const { return largestSide_; }
+    /// The pixel format that a save writes an image of the format in, with the options in force;
+    /// Unknown when it cannot write one.
+    TImageFormat SavedFormatOf(TImageFormat format) const;
 
     /// Whether the content at the handle's position looks like this format. The position stays.
     virtual bool TestFormat(IOHandle handle) const;

@@ -38,7 +38,10 @@ bool NewImage(int width, int height, TImageFormat format, TImageData& image, Pix
 
 std::int64_t LargestPixelCount(TImageFormat format)
 {
-    return std::numeric_limits<int>::max() / InfoOf(format).BytesPerPixel;
+    // A format compressed in blocks is converted through one of whole pixels.
+    const TImageFormatInfo& info = InfoOf(format);
+    return std::numeric_limits<int>::max() /
+           InfoOf(info.IsSpecial ? info.SpecialNearestFormat : format).BytesPerPixel;
 }
 
 bool CloneImage(const TImageData& source, TImageData& target)

@@ -51,7 +51,8 @@ bool NewImage(int width, int height, TImageFormat format, TImageData& image,
               PixelBuffer::Content content = PixelBuffer::Content::Zeros);
 
 /// The most pixels that an image of the format can have: the size of its data must fit an int, as
-/// GetPixelsSizeProc gives it. For a format of whole bytes a pixel.
+/// GetPixelsSizeProc gives it. For a format compressed in blocks, those of the format that its
+/// conversions go through.
 std::int64_t LargestPixelCount(TImageFormat format);
 
 /// Gives false and leaves the target alone when the source is not valid.

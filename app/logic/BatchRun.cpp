@@ -171,7 +171,7 @@ private:
             return photo.BytesWhenSaved(target, trial, memory_.Skalierfilter);
         };
         const PixelSize size = SizeForFileSize(numbers_.Kilobytes, seen, GetFileSize64(source), trialSave,
-                                               LargestSideFor(target), Photo::MostPixels());
+                                               LargestSideFor(target), MostPixelsFor(target));
         memory_.Target = {size.Width, size.Height, true};
     }
 

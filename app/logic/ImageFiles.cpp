@@ -7,6 +7,7 @@
 #include "app/logic/Paths.h"
 #include "platform/base/FileReplacement.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace fs = std::filesystem;
@@ -120,6 +121,15 @@ int LargestSideFor(const fs::path& path)
         return platform::LargestIconSide;
     const TImageFileFormat* format = FindFormatByFileName(path);
     return format ? format->LargestSide() : std::numeric_limits<int>::max();
+}
+
+std::int64_t MostPixelsFor(const fs::path& path)
+{
+    constexpr TImageFormat Held = TImageFormat::A8R8G8B8;
+    const std::int64_t held = LargestPixelCount(Held);
+    const TImageFileFormat* format = IsIconFile(path) ? nullptr : FindFormatByFileName(path);
+    const TImageFormat saved = format ? format->SavedFormatOf(Held) : TImageFormat::Unknown;
+    return saved == TImageFormat::Unknown ? held : std::min(held, LargestPixelCount(saved));
 }
 
 bool EncodeImageFile(const fs::path& path, const TImageData& image, platform::Stream& output)

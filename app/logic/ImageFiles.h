@@ -24,6 +24,9 @@ bool SaveImageFile(const std::filesystem::path& path, const imaging::TImageData&
 /// The longest side of an image that can be saved under the name with the options in force: 256 for
 /// icons. Without limit when no format can be saved so.
 int LargestSideFor(const std::filesystem::path& path);
+/// The most pixels of an image that can be saved under the name with the options in force: it is held
+/// in A8R8G8B8, and the codec may convert it to a format of more bytes a pixel.
+std::int64_t MostPixelsFor(const std::filesystem::path& path);
 
 /// Writes to `output` what SaveImageFile would write to the file, and touches no file.
 bool EncodeImageFile(const std::filesystem::path& path, const imaging::TImageData& image,

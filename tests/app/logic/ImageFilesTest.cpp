@@ -178,6 +178,23 @@ TEST_F(ImageFiles, ASideLongerThanTheFormatHoldsIsRefusedAsTooLarge)
     EXPECT_EQ(LargestSideFor(folder / "x.xyz"), std::numeric_limits<int>::max());
 }
 
+TEST_F(ImageFiles, HoldNoMorePixelsThanTheFormatTheyAreWrittenInCounts)
+{
+    // The bytes of an image are counted in an int: four a pixel as the program holds it, sixteen
+    // where the codec writes floats.
+    constexpr std::int64_t Bytes = std::numeric_limits<int>::max();
+    const struct {
+        const char* Name;
+        std::int64_t MostPixels;
+    } cases[] = {{"x.png", Bytes / 4},
+                 {"x.jpg", Bytes / 4},
+                 {"x.ico", Bytes / 4},
+                 {"x.pfm", Bytes / 16},
+                 {"x.xyz", Bytes / 4}};
+    for (const auto& [name, mostPixels] : cases)
+        EXPECT_EQ(MostPixelsFor(name), mostPixels) << name;
+}
+
 TEST(LoadImageFile, ShowsGrayFloatsAsGray)
 {
     const TempFolder folder;
