@@ -641,6 +641,16 @@ std::vector<std::filesystem::path> WritePhotosThatLostValues(const std::filesyst
     return photos;
 }
 
+std::vector<std::filesystem::path> WriteGeneratedPhotos(const std::filesystem::path& folder,
+                                                        std::size_t count, const FixtureImages& images)
+{
+    std::vector<std::filesystem::path> photos;
+    for (const auto& [name, layout] : GeneratedLayouts(count, images))
+        photos.push_back(support::WriteFile(folder / (name + ".jpg"),
+                                            WithExif(images.Picture, CrowdedExif(layout, images))));
+    return photos;
+}
+
 FixtureImages::FixtureImages(const std::filesystem::path& folder)
 {
     const auto draw = [&](const char* name, std::vector<std::string> arguments) {

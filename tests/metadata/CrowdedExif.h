@@ -101,6 +101,10 @@ std::vector<std::filesystem::path> WritePhotosThatLostValues(const std::filesyst
 /// them, thumbnails, long comments, private values and unused bytes, in shuffled orders and both
 /// byte orders.
 std::vector<NamedLayout> GeneratedLayouts(std::size_t count, const FixtureImages& images);
+/// JPEGs of the picture with the Exif blocks of GeneratedLayouts, named after them, written into the
+/// folder.
+std::vector<std::filesystem::path> WriteGeneratedPhotos(const std::filesystem::path& folder,
+                                                        std::size_t count, const FixtureImages& images);
 
 /// The bytes of a value of this size, which no other value of the fixtures repeats.
 std::string Varied(std::size_t size, std::uint32_t seed);

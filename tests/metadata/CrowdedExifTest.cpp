@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using namespace support;
 
 constexpr std::string_view Program = "Halvorn Media Skalora";
+constexpr std::size_t GeneratedCount = 64;
 
 class CrowdedExifFiles : public testing::Test {
 protected:
@@ -41,11 +42,7 @@ protected:
 
     std::vector<fs::path> WriteGeneratedPhotos()
     {
-        std::vector<fs::path> sources;
-        for (const auto& [name, layout] : GeneratedLayouts(64, images_))
-            sources.push_back(WriteFile(folder_ / "generated" / (name + ".jpg"),
-                                        WithExif(images_.Picture, CrowdedExif(layout, images_))));
-        return sources;
+        return metadata::WriteGeneratedPhotos(folder_ / "generated", GeneratedCount, images_);
     }
 
     void ExpectWhole(const std::vector<CarriedPhoto>& photos)

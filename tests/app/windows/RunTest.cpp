@@ -346,8 +346,10 @@ TEST_F(RunFromWindow, APhotoWhoseExifOnlyJustFitsIsSavedWithAllOfIt)
 TEST_F(RunFromWindow, APhotoWhoseExifFittedIsSavedWithEveryValueWholeAndOnce)
 {
     const metadata::FixtureImages images(programFolder.Path());
-    const std::vector<std::filesystem::path> sources =
-        metadata::WritePhotosThatLostValues(folder.Path(), images);
+    std::vector<std::filesystem::path> sources = metadata::WritePhotosThatLostValues(folder.Path(), images);
+    const std::vector<std::filesystem::path> generated =
+        metadata::WriteGeneratedPhotos(folder / "generated", 64, images);
+    sources.insert(sources.end(), generated.begin(), generated.end());
     prog.TakeParameters(sources);
     Click("rb_prozent");
     Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
@@ -359,7 +361,7 @@ TEST_F(RunFromWindow, APhotoWhoseExifFittedIsSavedWithEveryValueWholeAndOnce)
     std::vector<metadata::CarriedPhoto> photos;
     photos.reserve(sources.size());
     for (const std::filesystem::path& source : sources)
-        photos.push_back({source, folder / "new" / source.filename()});
+        photos.push_back({source, source.parent_path() / "new" / source.filename()});
     ASSERT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "new/b.jpg"}), "20x10");
     const std::vector<std::string> faults = metadata::FaultsOfCarriedExif(photos, "Halvorn Media Skalora");
     for (std::size_t i = 0; i < photos.size(); ++i)
