@@ -22,8 +22,8 @@ constexpr std::size_t LongValue = 64;
 constexpr std::size_t MaxSegmentData = 65533;
 
 /// Tags whose values the program may change: the pixel dimensions, which follow the resized image,
-/// and those that are judged on their own. Offsets are no values: exiftool shows the bytes that
-/// they name instead.
+/// the compression of the thumbnail that it writes as a JPEG, and those that are judged on their own. Offsets
+/// are no values: exiftool shows the bytes that they name instead.
 const std::set<std::string, std::less<>> Exempt{
     "SourceFile",           "ExifTool:Validate",      "ExifTool:Warning",
     "IFD0:Software",        "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight",
@@ -178,7 +178,7 @@ std::string ExifSegmentOf(const std::string& jpeg)
 {
     for (std::size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == '\xFF' && jpeg[at + 1] != '\xDA';) {
         const std::size_t length = std::uint8_t(jpeg[at + 2]) << 8 | std::uint8_t(jpeg[at + 3]);
-        const std::string data = jpeg.substr(at + 4, length - 2);
+        std::string data = jpeg.substr(at + 4, length - 2);
         if (jpeg[at + 1] == '\xE1' && data.starts_with("Exif\0\0"s))
             return data;
         at += 2 + length;

@@ -271,6 +271,7 @@ TEST_F(RunFromWindow, APhotoWhoseExifFittedIsSavedWithEveryValueWholeAndOnce)
     Choose("m_datei_konvert");
 
     std::vector<metadata::CarriedPhoto> photos;
+    photos.reserve(sources.size());
     for (const std::filesystem::path& source : sources)
         photos.push_back({source, folder / "new" / source.filename()});
     ASSERT_EQ(RunTool({"identify", "-format", "%wx%h", folder / "new/b.jpg"}), "20x10");
@@ -333,7 +334,7 @@ TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
         return RunTool(arguments);
     };
     const auto photo = [&](const char* name, const std::vector<std::string>& tags) {
-        const std::filesystem::path file = folder / name;
+        std::filesystem::path file = folder / name;
         RunTool({"convert", "-size", "640x480", "gradient:red-blue", file});
         std::vector<std::string> arguments{"-q", "-overwrite_original", "-Make=Maker", "-ExifImageWidth=640",
                                            "-ExifImageHeight=480"};
