@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace metadata {
@@ -22,8 +23,8 @@ constexpr std::size_t LongValue = 64;
 constexpr std::size_t MaxSegmentData = 65533;
 
 /// Tags whose values the program may change: the pixel dimensions, which follow the resized image,
-/// and those that are judged on their own. Offsets are no values: exiftool shows the bytes that
-/// they name instead.
+/// the compression of the thumbnail that it writes as a JPEG, and those that are judged on their own. Offsets
+/// are no values: exiftool shows the bytes that they name instead.
 const std::set<std::string, std::less<>> Exempt{
     "SourceFile",           "ExifTool:Validate",      "ExifTool:Warning",
     "IFD0:Software",        "ExifIFD:ExifImageWidth", "ExifIFD:ExifImageHeight",
@@ -172,13 +173,83 @@ std::map<std::string, std::multiset<std::string>> WarningsOf(const std::vector<s
     return warnings;
 }
 
+/// The whole-number entries of IFD0 and of the Exif directory, read here rather than by the library.
+struct Directories {
+    std::map<std::uint16_t, std::uint32_t> IFD0;
+    std::map<std::uint16_t, std::uint32_t> Exif;
+};
+
+Directories DirectoriesOf(std::string_view segment)
+{
+    Directories directories;
+    constexpr std::size_t TiffStart = 6;
+    if (segment.size() < TiffStart + 8)
+        return directories;
+    const std::string_view tiff = segment.substr(TiffStart);
+    const bool big = tiff.starts_with("MM");
+    const auto number = [&](std::size_t at, std::size_t size) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < size && at + i < tiff.size(); ++i) {
+            const auto byte = static_cast<std::uint8_t>(tiff[at + (big ? i : size - 1 - i)]);
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    const auto read = [&](std::uint32_t at, std::map<std::uint16_t, std::uint32_t>& entries) {
+        constexpr std::uint16_t Short = 3;
+        constexpr std::uint16_t Long = 4;
+        const std::uint32_t count = at + 2 <= tiff.size() ? number(at, 2) : 0;
+        for (std::uint32_t i = 0; i < count && at + 2 + 12 * (i + 1) <= tiff.size(); ++i) {
+            const std::uint32_t entry = at + 2 + 12 * i;
+            const std::uint32_t type = number(entry + 2, 2);
+            if (number(entry + 4, 4) == 1 && (type == Short || type == Long))
+                entries[static_cast<std::uint16_t>(number(entry, 2))] =
+                    number(entry + 8, type == Short ? 2 : 4);
+        }
+    };
+    read(number(4, 4), directories.IFD0);
+    constexpr std::uint16_t ExifPointer = 34665;
+    if (directories.IFD0.contains(ExifPointer))
+        read(directories.IFD0.at(ExifPointer), directories.Exif);
+    return directories;
+}
+
+/// Pointers to the Exif, GPS and interoperability directories that stand outside their usual
+/// directory, and no longer name the directory that the usual one names, though they did in the
+/// source.
+std::vector<std::string> StalePointers(std::string_view source, std::string_view output)
+{
+    constexpr std::uint16_t ExifPointer = 34665;
+    constexpr std::uint16_t GPSPointer = 34853;
+    constexpr std::uint16_t InteropPointer = 40965;
+    const Directories before = DirectoriesOf(source);
+    const Directories after = DirectoriesOf(output);
+    const auto usual = [](const Directories& directories, std::uint16_t pointer) {
+        const auto& holder = pointer == InteropPointer ? directories.Exif : directories.IFD0;
+        return holder.contains(pointer) ? std::optional(holder.at(pointer)) : std::nullopt;
+    };
+    std::vector<std::string> stale;
+    for (const std::uint16_t pointer : {ExifPointer, GPSPointer, InteropPointer}) {
+        const bool inIFD0 = pointer == InteropPointer;
+        const auto& oldHolder = inIFD0 ? before.IFD0 : before.Exif;
+        const auto& newHolder = inIFD0 ? after.IFD0 : after.Exif;
+        if (!oldHolder.contains(pointer) || oldHolder.at(pointer) != usual(before, pointer) ||
+            !newHolder.contains(pointer) || newHolder.at(pointer) == usual(after, pointer))
+            continue;
+        stale.push_back(fmt::format("the {} directory's pointer {} names offset {}, not {}",
+                                    inIFD0 ? "IFD0" : "Exif", pointer, newHolder.at(pointer),
+                                    usual(after, pointer).value_or(0)));
+    }
+    return stale;
+}
+
 } // namespace
 
 std::string ExifSegmentOf(const std::string& jpeg)
 {
     for (std::size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == '\xFF' && jpeg[at + 1] != '\xDA';) {
         const std::size_t length = std::uint8_t(jpeg[at + 2]) << 8 | std::uint8_t(jpeg[at + 3]);
-        const std::string data = jpeg.substr(at + 4, length - 2);
+        std::string data = jpeg.substr(at + 4, length - 2);
         if (jpeg[at + 1] == '\xE1' && data.starts_with("Exif\0\0"s))
             return data;
         at += 2 + length;
@@ -251,6 +322,8 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
         const std::string outputSegment = ExifSegmentOf(ReadText(photos[i].Output));
         if (outputSegment.size() > MaxSegmentData)
             add(fmt::format("an Exif segment of {} bytes", outputSegment.size()));
+        for (const std::string& pointer : StalePointers(sourceSegment, outputSegment))
+            add(pointer);
         std::set<std::string> counted;
         for (const auto& [key, value] : before) {
             const std::string bytes = BytesOf(value);

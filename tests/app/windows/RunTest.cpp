@@ -422,7 +422,7 @@ TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
         return RunTool(arguments);
     };
     const auto photo = [&](const char* name, const std::vector<std::string>& tags) {
-        const std::filesystem::path file = folder / name;
+        std::filesystem::path file = folder / name;
         RunTool({"convert", "-size", "640x480", "gradient:red-blue", file});
         std::vector<std::string> arguments{"-q", "-overwrite_original", "-Make=Maker", "-ExifImageWidth=640",
                                            "-ExifImageHeight=480"};
