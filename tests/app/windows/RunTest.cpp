@@ -35,6 +35,15 @@ protected:
         return description;
     }
 
+    /// Runs into "new", where each output is a JPEG of its source's name.
+    void RunIntoNewJpegs()
+    {
+        ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
+        ChooseItem(Main<QComboBox>("out_name"), "%name%");
+        ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
+        Choose("m_datei_konvert");
+    }
+
     /// Runs into "new" once for each output format that holds a colour profile, with its extension.
     void RunIntoEachFormatWithAProfile(const std::function<void(const char* extension)>& check)
     {
@@ -290,10 +299,7 @@ TEST_F(RunFromWindow, AJpegKeepsItsIPTCRecords)
              "-IPTC:Keywords+=Ziege", "-IPTC:Keywords+=Zaun", "-IPTC:By-line=A. Fotograf", "-IPTC:City=Bern",
              "-IPTC:CopyrightNotice=(c) Agentur", source});
     prog.TakeParameters({source});
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
-    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
-    Choose("m_datei_konvert");
+    RunIntoNewJpegs();
 
     const auto iptc = [](const std::filesystem::path& file) {
         return RunTool({"exiftool", "-a", "-G1", "-s", "-IPTC:all", file});
@@ -321,10 +327,7 @@ TEST_F(RunFromWindow, APhotoWhoseExifOnlyJustFitsIsSavedWithAllOfIt)
                   metadata::WithExif(image, metadata::CanonExifWithLensBehindTheComment())),
     };
     prog.TakeParameters(sources);
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
-    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
-    Choose("m_datei_konvert");
+    RunIntoNewJpegs();
 
     const auto exif = [](const std::filesystem::path& file) {
         return RunTool({"exiftool", "-a", "-G1", "-s", "-EXIF:all", "-MakerNotes:all", "--Software",
@@ -353,10 +356,7 @@ TEST_F(RunFromWindow, APhotoWhoseExifFittedIsSavedWithEveryValueWholeAndOnce)
     prog.TakeParameters(sources);
     Click("rb_prozent");
     Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
-    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
-    Choose("m_datei_konvert");
+    RunIntoNewJpegs();
 
     std::vector<metadata::CarriedPhoto> photos;
     photos.reserve(sources.size());
@@ -391,10 +391,7 @@ TEST_F(RunFromWindow, AJpegKeepsTheResolutionThatItsJfifSegmentGives)
     for (const auto& [name, head, resolution] : cases)
         sources.push_back(WriteCornersPhotoWithHead(folder / fmt::format("{}.jpg", name), "60x40", head));
     prog.TakeParameters(sources);
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
-    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
-    Choose("m_datei_konvert");
+    RunIntoNewJpegs();
 
     const auto jfif = [](const std::filesystem::path& file, const char* tags) {
         return RunTool({"exiftool", "-n", "-s3", tags, file});
@@ -465,10 +462,7 @@ TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
     Click("rb_benutzer");
     Retype(Main<QComboBox>("act_sizebenutzer_x"), "320");
     Retype(Main<QComboBox>("act_sizebenutzer_y"), "240");
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
-    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
-    Choose("m_datei_konvert");
+    RunIntoNewJpegs();
 
     const std::vector<std::string> otherXMP{"-a", "-G1", "-s", "-XMP:all", "--Software", "--ExifImage*"};
     const std::vector<std::string> warnings{"-validate", "-a", "-s3", "-Warning"};
@@ -519,10 +513,7 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
     Click("rb_prozent");
     Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
     Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
-    ChooseItem(Main<QComboBox>("out_ordner"), R"(%folder%\new)");
-    ChooseItem(Main<QComboBox>("out_name"), "%name%");
-    ChooseItem(Main<QComboBox>("out_format"), "*.jpg - JPEG-Image");
-    Choose("m_datei_konvert");
+    RunIntoNewJpegs();
 
     const auto exifTool = [](std::vector<std::string> arguments, const std::filesystem::path& file) {
         arguments.insert(arguments.begin(), {"exiftool", "-a"});
