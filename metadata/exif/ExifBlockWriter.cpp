@@ -165,8 +165,8 @@ private:
     std::array<std::int64_t, WrittenSectionKinds.size()> directoryOffsets_{};
     std::unordered_map<const TExifTag*, std::int64_t> valueOffsets_;
     std::int64_t thumbnailOffset_ = 0;
-    /// What nothing placed may cover: the kept maker note, and the values that it names but no
-    /// longer carries, in the order of their starts.
+    /// What nothing placed may cover: the kept maker note, the loaded bytes that no directory
+    /// accounts for, and what has been placed already; in the order of their starts.
     std::vector<Extent> taken_;
 
     TExifTag* makerNote_ = nullptr; ///< Only one that was loaded, and so has a place to keep.
