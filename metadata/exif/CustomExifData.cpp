@@ -22,6 +22,22 @@ void RunThenFinish(const std::function<void()>& body, const Finish& finish)
     finish();
 }
 
+/// The runs from `from` up to `to` that none of the rooms covers, counted from `origin`. The rooms
+/// are in the order of their offsets.
+std::vector<TMakerNoteValue> Uncovered(std::int64_t from, std::int64_t to,
+                                       const std::vector<TLoadedRoom>& rooms, std::int64_t origin)
+{
+    std::vector<TMakerNoteValue> runs;
+    for (const TLoadedRoom& room : rooms) {
+        if (from < std::min(to, room.Offset))
+            runs.push_back({from - origin, std::min(to, room.Offset) - origin});
+        from = std::max(from, room.End());
+    }
+    if (from < to)
+        runs.push_back({from - origin, to - origin});
+    return runs;
+}
+
 } // namespace
 
 TCustomExifData::TCustomExifData(SectionFactory* makeSection)
@@ -93,11 +109,8 @@ void TCustomExifData::DoLoadFromStream(Stream& stream)
 
 void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
 {
-    std::vector<TLoadedRoom> accounted{{0, TiffHeaderSize}};
-    const auto account = [&](std::int64_t offset, std::int64_t size) {
-        if (size > 0)
-            accounted.push_back({offset, size});
-    };
+    std::vector<TLoadedRoom> directories{{0, TiffHeaderSize}};
+    std::vector<TLoadedRoom> values;
     for (const TExifSectionKind kind : AllSectionKinds) {
         const TExifSection& section = Section(kind);
         if (kind == TExifSectionKind::MakerNote || section.Count() == 0)
@@ -106,10 +119,10 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
         const TLoadedRoom directory{section.FirstEntryOffset() - CountSize,
                                     TiffDirectorySize(section.Count())};
         loadedLayout_.Directories[IndexOf(kind)] = directory;
-        account(directory.Offset, directory.Size);
+        directories.push_back(directory);
         for (const TExifTag& tag : section)
             if (tag.DataSize() > TiffInlineSize)
-                account(tag.LoadedDataOffset(), tag.DataSize());
+                values.push_back({tag.LoadedDataOffset(), tag.DataSize()});
     }
     const std::int64_t blockSize = info.Source.Size() - info.BasePosition;
     const TExifSection& thumbnail = Section(TExifSectionKind::Thumbnail);
@@ -119,7 +132,7 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
     if (thumbnailOffset && thumbnailSize && *thumbnailOffset >= TiffHeaderSize &&
         *thumbnailOffset + std::int64_t{*thumbnailSize} <= blockSize) {
         loadedLayout_.Thumbnail = TLoadedRoom{*thumbnailOffset, *thumbnailSize};
-        account(*thumbnailOffset, *thumbnailSize);
+        values.push_back(*loadedLayout_.Thumbnail);
     }
 
     // Only a maker note makes the rest matter: a directory of its own, or one whose layout is not
@@ -127,7 +140,12 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
     const TExifTag* note = Details().Find(ExifTag::MakerNote);
     if (!note || note->LoadedDataOffset() == 0 || note->DataSize() <= TiffInlineSize)
         return;
-    account(note->LoadedDataOffset(), note->DataSize() + std::ssize(makerNoteOverhang_.Data));
+    RecordRunsOfTheMakerNote(*note, directories, values);
+
+    std::vector<TLoadedRoom> accounted = std::move(directories);
+    accounted.insert(accounted.end(), values.begin(), values.end());
+    // The note's stretch holds its own runs and the block's rooms: none of it is kept a second time.
+    accounted.push_back({note->LoadedDataOffset(), note->DataSize() + std::ssize(makerNoteOverhang_.Data)});
     std::ranges::sort(accounted, {}, &TLoadedRoom::Offset);
     std::int64_t covered = 0;
     const auto keepUpTo = [&](std::int64_t end) {
@@ -148,6 +166,28 @@ void TCustomExifData::RecordLoadedLayout(const TTiffInfo& info)
         covered = std::max(covered, room.End());
     }
     keepUpTo(blockSize);
+}
+
+void TCustomExifData::RecordRunsOfTheMakerNote(const TExifTag& note,
+                                               const std::vector<TLoadedRoom>& directories,
+                                               const std::vector<TLoadedRoom>& values)
+{
+    // Cameras put the block's own directories and values close behind a note that they declare too
+    // short, and those are the block's to write, once, in their own room. Behind its declared end
+    // the note keeps only what nothing else accounts for, and the values that it names as well.
+    const std::int64_t start = note.LoadedDataOffset();
+    const std::int64_t declaredEnd = start + note.DataSize();
+    const std::int64_t end = declaredEnd + std::ssize(makerNoteOverhang_.Data);
+    const auto sharedWithTheNote = [&](const TLoadedRoom& value) {
+        return value.Offset >= declaredEnd && value.End() <= end &&
+               std::ranges::any_of(makerNoteOverhang_.Named, [&](const TMakerNoteValue& named) {
+                   return start + named.Start < value.End() && value.Offset < start + named.End;
+               });
+    };
+    std::vector<TLoadedRoom> blocksOwn = directories;
+    std::ranges::copy_if(values, std::back_inserter(blocksOwn), std::not_fn(sharedWithTheNote));
+    std::ranges::sort(blocksOwn, {}, &TLoadedRoom::Offset);
+    makerNoteOverhang_.Runs = Uncovered(declaredEnd, end, blocksOwn, start);
 }
 
 void TCustomExifData::LoadSubDirectory(const TTiffInfo& info, const TExifSection& holder, TExifTagID pointer,

@@ -83,7 +83,7 @@ public:
 
     TMakerNoteClass MakerNoteClass() const { return makerNoteClass_; }
     const TExifMakerNote& MakerNote();
-    platform::ByteView MakerNoteOverhang() const { return makerNoteOverhang_.Data; }
+    const TMakerNoteOverhang& MakerNoteOverhang() const { return makerNoteOverhang_; }
     /// Where the loaded block held its directories, its thumbnail and the bytes that none of them
     /// accounts for; empty for data that were not loaded.
     const TLoadedLayout& LoadedLayout() const { return loadedLayout_; }
@@ -185,6 +185,8 @@ private:
 
     void ReadSegments(platform::Stream& stream);
     void RecordLoadedLayout(const TTiffInfo& info);
+    void RecordRunsOfTheMakerNote(const TExifTag& note, const std::vector<TLoadedRoom>& directories,
+                                  const std::vector<TLoadedRoom>& values);
     void LoadSubDirectory(const TTiffInfo& info, const TExifSection& holder, TExifTagID pointer,
                           TExifSectionKind kind);
     TExifSection& SectionOf(const TagProperty& property) const { return Section(property.Section); }

@@ -104,7 +104,9 @@ private:
     void WriteHeader();
     void WriteSection(TExifSectionKind kind);
     void WriteUnaccountedBytes();
+    void WriteKeptMakerNote();
     void WriteValue(const TExifTag& tag);
+    Bytes MovedOverhang() const;
     void RecordMakerNoteAt(std::int64_t offset);
 
     bool IsWritten(TExifSectionKind kind) const
@@ -121,7 +123,7 @@ private:
     {
         if (tag.DataSize() <= TiffInlineSize || IsKept(tag) || IsInMakerNote(tag))
             return 0;
-        return tag.DataSize() + (&tag == makerNote_ ? std::ssize(data_.MakerNoteOverhang()) : 0);
+        return tag.DataSize() + (&tag == makerNote_ ? std::ssize(data_.MakerNoteOverhang().Data) : 0);
     }
 
     std::int64_t ValueOffset(const TExifTag& tag) const
@@ -134,7 +136,17 @@ private:
 
     std::int64_t MakerNoteRoom() const
     {
-        return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang());
+        return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang().Data);
+    }
+
+    /// The bytes that a kept maker note takes with the note at `start`: its declared bytes, and
+    /// behind them only the runs that are its own, in order.
+    std::vector<Extent> MakerNoteExtents(std::int64_t start) const
+    {
+        std::vector<Extent> extents{{start, start + makerNote_->InitialDataSize()}};
+        for (const TMakerNoteValue& run : data_.MakerNoteOverhang().Runs)
+            extents.push_back({start + run.Start, start + run.End});
+        return extents;
     }
 
     /// A loaded value goes back only into the room that it had.
@@ -200,8 +212,7 @@ void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
 
     // Nothing may cover what the note names, wherever that lies: in front of it, behind it or far
     // from it, and for a note of an unknown layout, anything of the block.
-    const std::int64_t start = makerNote_->LoadedDataOffset();
-    taken_.push_back({start, start + MakerNoteRoom()});
+    taken_ = MakerNoteExtents(makerNote_->LoadedDataOffset());
     for (const TLoadedBytes& run : data_.LoadedLayout().Unaccounted)
         taken_.push_back({run.Offset, run.Offset + std::ssize(run.Data)});
     std::ranges::sort(taken_, {}, &Extent::Start);
@@ -216,8 +227,11 @@ void BlockWriter::RestoreMakerNote()
     const std::int64_t origin = makerNote_->LoadedDataOffset() - ShiftIn(*shift);
     const std::int64_t end = origin + MakerNoteRoom();
     // Back where it came from, it would cover what the note names where it lies now.
+    const std::vector<Extent> extents = MakerNoteExtents(origin);
     const bool covers = std::ranges::any_of(data_.LoadedLayout().Unaccounted, [&](const TLoadedBytes& run) {
-        return origin < run.Offset + std::ssize(run.Data) && run.Offset < end;
+        return std::ranges::any_of(extents, [&](const Extent& extent) {
+            return extent.Start < run.Offset + std::ssize(run.Data) && run.Offset < extent.End;
+        });
     });
     if (origin >= TiffHeaderSize && std::cmp_less_equal(std::ssize(ExifHeader) + end, MaxSegmentDataSize) &&
         !covers) {
@@ -228,29 +242,35 @@ void BlockWriter::RestoreMakerNote()
 
 void BlockWriter::FindValuesInKeptMakerNote()
 {
-    // Cameras place values of the block behind a maker note that they declare too short, so the
-    // overhang holds them at the very offset where they were loaded. Written once more, they may
-    // no longer fit into the segment.
+    // A value of the block that the note names as well holds bytes that the note keeps at the very
+    // offset where they were loaded. Written once more, it may no longer fit into the segment.
     Bytes kept(makerNote_->Data().begin(), makerNote_->Data().end());
-    kept.insert(kept.end(), data_.MakerNoteOverhang().begin(), data_.MakerNoteOverhang().end());
+    const ByteView overhang = data_.MakerNoteOverhang().Data;
+    kept.insert(kept.end(), overhang.begin(), overhang.end());
     const std::int64_t start = makerNote_->LoadedDataOffset();
+    const std::vector<Extent> extents = MakerNoteExtents(start);
+    const auto holds = [&](std::int64_t offset, ByteView value) {
+        const std::int64_t at = offset - start;
+        const std::int64_t end = offset + std::ssize(value);
+        return at >= 0 && at + std::ssize(value) <= std::ssize(kept) &&
+               std::ranges::any_of(
+                   extents,
+                   [&](const Extent& extent) { return extent.Start <= offset && end <= extent.End; }) &&
+               std::ranges::equal(value, ByteView(kept).subspan(at, value.size()));
+    };
     for (const TExifSectionKind kind : WrittenSectionKinds) {
         for (const TExifTag& tag : data_.GetSection(kind)) {
-            const std::int64_t at = tag.LoadedDataOffset() - start;
-            if (&tag == makerNote_ || tag.DataSize() <= TiffInlineSize || tag.LoadedDataOffset() == 0 ||
-                at < 0 || at + tag.DataSize() > std::ssize(kept))
+            if (&tag == makerNote_ || tag.DataSize() <= TiffInlineSize || tag.LoadedDataOffset() == 0)
                 continue;
             Bytes value(tag.Data().begin(), tag.Data().end());
             ConvertByteOrder(value, tag.DataType(), data_.ByteOrder());
-            if (std::ranges::equal(value, ByteView(kept).subspan(at, value.size())))
+            if (holds(tag.LoadedDataOffset(), value))
                 inMakerNote_.insert(&tag);
         }
     }
-    // A thumbnail that lies between the note and one of its previews travels with the overhang.
+    // A thumbnail that the note names as one of its previews.
     if (const auto& room = data_.LoadedLayout().Thumbnail; room && !thumbnail_.empty()) {
-        const std::int64_t at = room->Offset - start;
-        if (at >= 0 && at + std::ssize(thumbnail_) <= std::ssize(kept) &&
-            std::ranges::equal(thumbnail_, ByteView(kept).subspan(at, thumbnail_.size()))) {
+        if (holds(room->Offset, thumbnail_)) {
             thumbnailInMakerNote_ = true;
             thumbnailOffset_ = room->Offset;
         }
@@ -412,10 +432,8 @@ void BlockWriter::WriteSection(TExifSectionKind kind)
         SeekTo(ThumbnailOffset());
         block_.Write(thumbnail_);
     }
-    if (kind == Details && keepsMakerNote_) {
-        SeekTo(makerNote_->LoadedDataOffset());
-        WriteValue(*makerNote_);
-    }
+    if (kind == Details && keepsMakerNote_)
+        WriteKeptMakerNote();
 }
 
 void BlockWriter::WriteUnaccountedBytes()
@@ -428,11 +446,36 @@ void BlockWriter::WriteUnaccountedBytes()
     }
 }
 
+void BlockWriter::WriteKeptMakerNote()
+{
+    const std::int64_t start = makerNote_->LoadedDataOffset();
+    SeekTo(start);
+    WriteTagData(*makerNote_, block_, data_.ByteOrder());
+    const ByteView overhang = data_.MakerNoteOverhang().Data;
+    for (const TMakerNoteValue& run : data_.MakerNoteOverhang().Runs) {
+        SeekTo(start + run.Start);
+        block_.Write(overhang.subspan(run.Start - makerNote_->InitialDataSize(), run.End - run.Start));
+    }
+}
+
 void BlockWriter::WriteValue(const TExifTag& tag)
 {
     WriteTagData(tag, block_, data_.ByteOrder());
     if (&tag == makerNote_)
-        block_.Write(data_.MakerNoteOverhang());
+        block_.Write(MovedOverhang());
+}
+
+Bytes BlockWriter::MovedOverhang() const
+{
+    // The block's own directories and values among it are written in their own room: a second
+    // copy would be stale, and in the way of nothing.
+    const TMakerNoteOverhang& overhang = data_.MakerNoteOverhang();
+    Bytes moved(overhang.Data.size());
+    for (const TMakerNoteValue& run : overhang.Runs) {
+        const std::int64_t from = run.Start - makerNote_->InitialDataSize();
+        std::copy_n(overhang.Data.begin() + from, run.End - run.Start, moved.begin() + from);
+    }
+    return moved;
 }
 
 void BlockWriter::RecordMakerNoteAt(std::int64_t offset)

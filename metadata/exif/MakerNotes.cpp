@@ -270,7 +270,7 @@ TMakerNoteOverhang ReadMakerNoteOverhang(TMakerNoteClass makerNoteClass, const T
     const std::int64_t lastValueEnd = std::ranges::max(values, {}, &TMakerNoteValue::End).End;
     const std::int64_t end =
         std::max(lastValueEnd, std::min(tag.DataSize() + MakerNoteMargin, std::ssize(rest)));
-    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end), layoutKnown};
+    return {Bytes(rest.begin() + tag.DataSize(), rest.begin() + end), layoutKnown, std::move(values)};
 }
 
 TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& section)
@@ -285,7 +285,7 @@ TExifMakerNote::TExifMakerNote(TMakerNoteClass makerNoteClass, TExifSection& sec
 
     MemoryStream data;
     data.Write(tag->Data());
-    data.Write(section.Owner().MakerNoteOverhang());
+    data.Write(section.Owner().MakerNoteOverhang().Data);
     const TTiffInfo info = ReadDirectory(*format, *tag, data);
     byteOrder_ = info.ByteOrder;
     offsetsBase_ = format->OffsetsBase;

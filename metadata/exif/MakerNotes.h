@@ -36,9 +36,17 @@ struct TMakerNoteValue {
 
 /// What travels behind the declared end of a maker note.
 struct TMakerNoteOverhang {
+    /// The bytes behind the declared end as loaded, up to the last value the note names or the
+    /// margin's end; the note is parsed over all of them.
     platform::Bytes Data;
     /// Whether the note holds a directory that could be read whole, so that its values are known.
     bool LayoutKnown = false;
+    /// The values that the note names there, counted from its first byte.
+    std::vector<TMakerNoteValue> Named;
+    /// The runs of `Data` that belong to the note, counted from its first byte, in order: what
+    /// nothing else of the block accounts for, and the block's values that the note names too. The
+    /// rest are the block's own directories and values, written in their own room and once.
+    std::vector<TMakerNoteValue> Runs;
 };
 
 /// Some cameras declare their maker note too short. When its directory refers to what follows it

@@ -230,6 +230,9 @@ public:
             case Piece::Zeros:
                 block_.Put(place.Start, std::string(size, '\0'));
                 break;
+            case Piece::Unnamed:
+                block_.Put(place.Start, Varied(size, place.Start));
+                break;
             }
         }
         return block_.Block();
@@ -476,6 +479,27 @@ std::vector<NamedLayout> LayoutsThatLostValues()
              .Pieces = {{IFD0}, {Exif}, {Interop}, {Note, 1000}, {Preview, 20000}, {Thumbnail}}});
         add("stray-pointers",
             {.Note = NoteKind::Sony, .Pieces = with({{Note, 2000}, {Thumbnail}}), .HasStrayPointers = true});
+        // Within the margin that travels behind a note declared too short: the directories of the
+        // block, whose old copies stayed there while they were written again elsewhere.
+        const std::vector<Piece> margin{{IFD0},    {Exif}, {Note, 3000}, {NoteValue, 64, 0x00CC},
+                                        {Interop}, {GPS}};
+        const auto behind = [&](std::vector<Piece> pieces) {
+            pieces.insert(pieces.begin(), margin.begin(), margin.end());
+            return pieces;
+        };
+        add("directories-in-the-margin", {.Pieces = behind({{Comment, 0, 0, true}}), .Size = Full});
+        add("directories-in-the-margin-and-a-thumbnail",
+            {.Pieces = behind({{Comment, 0, 0, true}, {Thumbnail}}), .Size = Full});
+        // As a camera leaves its photo, IFD1 close behind the note, and then filled up to the limit.
+        add("camera-photo-filled-up", {.Pieces = {{IFD0},
+                                                  {Exif},
+                                                  {Note, 1200},
+                                                  {NoteValue, 96, 0x00CC},
+                                                  {Interop},
+                                                  {Thumbnail},
+                                                  {Unnamed, 0, 0, true}},
+                                       .Size = Full,
+                                       .HasDetailedThumbnail = true});
     }
     return layouts;
 }
@@ -519,8 +543,8 @@ private:
 
 std::string NameOf(const CrowdedLayout& layout)
 {
-    constexpr const char* Kinds[] = {"IFD0",    "Exif",      "Interop", "GPS",     "Note", "Value",
-                                     "Preview", "Thumbnail", "Comment", "Private", "Zeros"};
+    constexpr const char* Kinds[] = {"IFD0",    "Exif",      "Interop", "GPS",     "Note",  "Value",
+                                     "Preview", "Thumbnail", "Comment", "Private", "Zeros", "Unnamed"};
     constexpr const char* Makes[] = {"Canon", "Nikon", "Sony", "Casio"};
     std::string name = std::string(Makes[static_cast<int>(layout.Note)]) +
                        (layout.Order == std::endian::little ? "-II" : "-MM");

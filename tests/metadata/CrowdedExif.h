@@ -32,6 +32,7 @@ struct Piece {
         Comment,   ///< The UserComment of the Exif directory.
         Private,   ///< A private value of IFD0, tag 0xC7A1, UNDEFINED.
         Zeros,     ///< Bytes that no directory accounts for.
+        Unnamed,   ///< Bytes that nothing names, none of them zero.
     };
 
     Kind Of;

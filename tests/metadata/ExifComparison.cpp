@@ -243,6 +243,13 @@ std::vector<std::string> StalePointers(std::string_view source, std::string_view
     return stale;
 }
 
+/// Whether a thumbnail carried is the source's own up to its end marker: a camera may declare a few
+/// bytes more.
+bool IsTheSame(std::string_view carried, std::string_view source)
+{
+    return carried.ends_with("\xFF\xD9") && source.starts_with(carried);
+}
+
 } // namespace
 
 std::string ExifSegmentOf(const std::string& jpeg)
@@ -271,8 +278,6 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
     const std::map<std::string, Tags> read = ReadJson(TryTool(arguments).Output);
     const auto warnings = WarningsOf(files);
 
-    const TempFolder folder;
-    std::vector<std::pair<std::size_t, std::string>> redrawn;
     std::vector<std::string> faults(photos.size());
     for (std::size_t i = 0; i < photos.size(); ++i) {
         std::string& fault = faults[i];
@@ -287,10 +292,7 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
         const Tags& after = read.at(output);
         const auto thumbnail = Value(before, "IFD1:ThumbnailImage");
         const auto carried = Value(after, "IFD1:ThumbnailImage");
-        // A thumbnail left out takes its directory with it.
-        const auto exempt = [&](std::string_view key) {
-            return Exempt.contains(key) || (thumbnail && !carried && key.starts_with("IFD1:"));
-        };
+        const auto exempt = [&](std::string_view key) { return Exempt.contains(key); };
 
         for (auto at = before.begin(); at != before.end(); at = before.upper_bound(at->first)) {
             const std::string& key = at->first;
@@ -314,8 +316,8 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
 
         if (carried && !thumbnail)
             add("a thumbnail that the source lacked");
-        else if (carried && carried != thumbnail)
-            redrawn.emplace_back(i, WriteFile(folder / fmt::format("{}.jpg", i), BytesOf(*carried)).string());
+        else if (thumbnail && !(carried && IsTheSame(BytesOf(*carried), BytesOf(*thumbnail))))
+            add("the thumbnail is not the source's");
 
         // Written once: the bytes of a long value no more often in the segment than in the source's.
         const std::string sourceSegment = ExifSegmentOf(ReadText(photos[i].Source));
@@ -342,15 +344,6 @@ std::vector<std::string> FaultsOfCarriedExif(const std::vector<CarriedPhoto>& ph
                     add("exiftool warns: " + warning);
     }
 
-    for (const auto& [i, file] : redrawn) {
-        const ToolResult shape = TryTool({"identify", "-format", "%m %wx%h", file});
-        int width = 0;
-        int height = 0;
-        if (shape.Status != 0 || std::sscanf(shape.Output.c_str(), "JPEG %dx%d", &width, &height) != 2 ||
-            std::max(width, height) > 160)
-            faults[i] +=
-                fmt::format("a redrawn thumbnail that is no valid JPEG: {}{}\n", shape.Output, shape.Errors);
-    }
     return faults;
 }
 
