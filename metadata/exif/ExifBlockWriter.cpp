@@ -66,16 +66,19 @@ void WriteTagEntry(const TExifTag& tag, Stream& stream, std::endian order, std::
 
 class BlockWriter {
 public:
-    BlockWriter(TCustomExifData& data, ByteView thumbnail) : data_(data), thumbnail_(thumbnail) {}
+    BlockWriter(TCustomExifData& data, ByteView thumbnail, TExifBlockLayout layout)
+        : data_(data), thumbnail_(thumbnail), layout_(layout)
+    {
+    }
 
-    Bytes Build(TMakerNotePlacement placement, TExifBlockLayout layout)
+    Bytes Build(TMakerNotePlacement placement)
     {
         PlanMakerNote(placement);
         AddPointerTags();
-        if (layout == TExifBlockLayout::InKindOrder)
+        if (layout_ == TExifBlockLayout::InKindOrder)
             PlaceSections();
         else
-            PlaceIntoGaps(layout == TExifBlockLayout::AsLoaded);
+            PlaceIntoGaps(layout_ == TExifBlockLayout::AsLoaded);
         FillPointerTags();
 
         WriteHeader();
@@ -139,12 +142,14 @@ private:
         return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang().Data);
     }
 
+    std::vector<TMakerNoteValue> MakerNoteRuns() const;
+
     /// The bytes that a kept maker note takes with the note at `start`: its declared bytes, and
     /// behind them only the runs that are its own, in order.
     std::vector<Extent> MakerNoteExtents(std::int64_t start) const
     {
         std::vector<Extent> extents{{start, start + makerNote_->InitialDataSize()}};
-        for (const TMakerNoteValue& run : data_.MakerNoteOverhang().Runs)
+        for (const TMakerNoteValue& run : MakerNoteRuns())
             extents.push_back({start + run.Start, start + run.End});
         return extents;
     }
@@ -173,6 +178,7 @@ private:
 
     TCustomExifData& data_;
     ByteView thumbnail_;
+    TExifBlockLayout layout_;
     MemoryStream block_;
     std::array<std::int64_t, WrittenSectionKinds.size()> directoryOffsets_{};
     std::unordered_map<const TExifTag*, std::int64_t> valueOffsets_;
@@ -190,6 +196,28 @@ private:
     /// Pointers that stand in another directory than the one that usually holds them.
     std::vector<std::pair<TExifTag*, TExifSectionKind>> strayPointers_;
 };
+
+std::vector<TMakerNoteValue> BlockWriter::MakerNoteRuns() const
+{
+    const TMakerNoteOverhang& overhang = data_.MakerNoteOverhang();
+    if (layout_ == TExifBlockLayout::AsLoaded)
+        return overhang.Runs;
+    // A directory or value of the block that the note names as well goes back into its room with the
+    // loaded layout, and there writes the bytes that the note names itself. Elsewhere it moves, and
+    // the note keeps those bytes as they were.
+    std::vector<TMakerNoteValue> runs = overhang.Runs;
+    for (const TMakerNoteValue& named : overhang.Named)
+        runs.push_back({std::max(named.Start, makerNote_->InitialDataSize()), named.End});
+    std::ranges::sort(runs, {}, &TMakerNoteValue::Start);
+    std::vector<TMakerNoteValue> merged;
+    for (const TMakerNoteValue& run : runs) {
+        if (!merged.empty() && run.Start <= merged.back().End)
+            merged.back().End = std::max(merged.back().End, run.End);
+        else
+            merged.push_back(run);
+    }
+    return merged;
+}
 
 void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
 {
@@ -452,7 +480,7 @@ void BlockWriter::WriteKeptMakerNote()
     SeekTo(start);
     WriteTagData(*makerNote_, block_, data_.ByteOrder());
     const ByteView overhang = data_.MakerNoteOverhang().Data;
-    for (const TMakerNoteValue& run : data_.MakerNoteOverhang().Runs) {
+    for (const TMakerNoteValue& run : MakerNoteRuns()) {
         SeekTo(start + run.Start);
         block_.Write(overhang.subspan(run.Start - makerNote_->InitialDataSize(), run.End - run.Start));
     }
@@ -467,13 +495,13 @@ void BlockWriter::WriteValue(const TExifTag& tag)
 
 Bytes BlockWriter::MovedOverhang() const
 {
-    // The block's own directories and values among it are written in their own room: a second
-    // copy would be stale, and in the way of nothing.
-    const TMakerNoteOverhang& overhang = data_.MakerNoteOverhang();
-    Bytes moved(overhang.Data.size());
-    for (const TMakerNoteValue& run : overhang.Runs) {
+    // The block's own directories and values among it are written in their own room, and a second
+    // copy would only be stale.
+    const ByteView overhang = data_.MakerNoteOverhang().Data;
+    Bytes moved(overhang.size());
+    for (const TMakerNoteValue& run : MakerNoteRuns()) {
         const std::int64_t from = run.Start - makerNote_->InitialDataSize();
-        std::copy_n(overhang.Data.begin() + from, run.End - run.Start, moved.begin() + from);
+        std::copy_n(overhang.begin() + from, run.End - run.Start, moved.begin() + from);
     }
     return moved;
 }
@@ -490,7 +518,7 @@ void BlockWriter::RecordMakerNoteAt(std::int64_t offset)
 Bytes BuildExifBlock(TCustomExifData& data, ByteView thumbnail, TMakerNotePlacement placement,
                      TExifBlockLayout layout)
 {
-    return BlockWriter(data, thumbnail).Build(placement, layout);
+    return BlockWriter(data, thumbnail, layout).Build(placement);
 }
 
 } // namespace metadata
