@@ -370,7 +370,7 @@ private:
             const Piece& piece = layout_.Pieces[i];
             const PlacedPiece& place = plan_.Places()[i];
             if (piece.Of == Piece::NoteValue)
-                entries.push_back({piece.ID, 7, place.End - place.Start, place.Start - base});
+                entries.push_back({piece.ID, 7, place.End - place.Start + piece.Reach, place.Start - base});
         }
         const std::uint32_t previewAt = Start(Piece::Preview) - base;
         const std::uint32_t previewSize = SizeOf(Piece::Preview);
@@ -491,6 +491,25 @@ std::vector<NamedLayout> LayoutsThatLostValues()
         add("directories-in-the-margin-and-a-thumbnail",
             {.Pieces = behind({{Comment, 0, 0, true}, {Thumbnail}}), .Size = Full});
         // As a camera leaves its photo, IFD1 close behind the note, and then filled up to the limit.
+        // A value of the note that reaches into a directory of the block, which the note's bytes keep
+        // where the directory moves, and which goes back into its room where nothing else fits.
+        add("value-reaching-into-the-interoperability-directory",
+            {.Pieces = {{IFD0},
+                        {Exif},
+                        {Note, 3000},
+                        {NoteValue, 64, 0x00CC, false, 4},
+                        {Interop},
+                        {GPS},
+                        {Thumbnail}}});
+        add("value-reaching-into-IFD1", {.Pieces = {{IFD0},
+                                                    {Exif},
+                                                    {Interop},
+                                                    {GPS},
+                                                    {Note, 3000},
+                                                    {NoteValue, 64, 0x00CC, false, 8},
+                                                    {Thumbnail},
+                                                    {Unnamed, 0, 0, true}},
+                                         .Size = Full});
         add("camera-photo-filled-up", {.Pieces = {{IFD0},
                                                   {Exif},
                                                   {Note, 1200},

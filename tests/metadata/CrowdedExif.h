@@ -39,6 +39,9 @@ struct Piece {
     std::uint32_t Size = 0; ///< Of those kinds whose size is free; a fill takes the rest.
     std::uint16_t ID = 0;   ///< Of a note's value.
     bool Fills = false;     ///< Takes what the others leave of the block's size.
+    /// Of a note's value: how far it reaches into the piece behind it, as a note names it whose
+    /// offsets an editor left wrong.
+    std::uint32_t Reach = 0;
 };
 
 struct CrowdedLayout {

@@ -81,10 +81,13 @@ TEST_F(CrowdedExifFiles, TheLayoutsAreReadAsCamerasWroteThem)
         }
         std::vector<std::string> values{"exiftool", "-b", "-u"};
         std::string expected;
-        for (const Piece& piece : layout.Pieces) {
-            if (piece.Of == Piece::NoteValue) {
+        const std::vector<PlacedPiece> places = PlacesOf(layout, images_);
+        for (std::size_t i = 0; i < layout.Pieces.size(); ++i) {
+            if (const Piece& piece = layout.Pieces[i]; piece.Of == Piece::NoteValue) {
                 values.push_back(fmt::format("-MakerNotes:*_0x{:04x}", piece.ID));
-                expected += Varied(piece.Size, piece.ID);
+                constexpr std::size_t ExifHeaderSize = 6;
+                expected += exif.substr(ExifHeaderSize + places[i].Start,
+                                        places[i].End - places[i].Start + piece.Reach);
             }
         }
         values.push_back(folder_ / (name + ".jpg"));
