@@ -301,10 +301,14 @@ std::optional<Bytes> TXMPPacket::SourceWithUpdatedValues(std::size_t maxSize)
             return candidate.Name == update.Name &&
                    EqualsIgnoringCase(candidate.NamespaceURI, update.NamespaceURI);
         });
-        if (!property || property->GetKind() != TXMPValueKind::vkSimple || at == inText.end() ||
-            !at->Replaceable)
+        if (!property || property->GetKind() != TXMPValueKind::vkSimple)
             return std::nullopt;
         const std::string value = property->ReadValue();
+        // A value given back to what was loaded keeps the text's own spelling, a CDATA section too.
+        if (update.Former == value)
+            continue;
+        if (at == inText.end() || !at->Replaceable)
+            return std::nullopt;
         values.emplace_back(&*at, at->Quote ? EscapedXmlAttribute(value, at->Quote) : EscapedXmlText(value));
     }
     // From the back, so that the places ahead stay where they are.

@@ -220,7 +220,8 @@ std::vector<TXMPSourceProperty> PropertiesInText(std::string_view xml)
     Scanner scanner(xml);
     bool rdfSeen = false;
     bool understood = true;
-    // Anything but text and references inside a property element makes its content more than a value.
+    // Anything but text, references and CDATA sections inside a property element makes its content
+    // more than a value.
     const auto markedInsideProperty = [&] {
         for (const Open& element : open)
             if (element.Kind == Role::Property)
@@ -234,7 +235,7 @@ std::vector<TXMPSourceProperty> PropertiesInText(std::string_view xml)
             markedInsideProperty();
             understood = scanner.SkipPast("-->");
         } else if (scanner.Next("<![CDATA[")) {
-            markedInsideProperty();
+            // Its content is text like any other, which the parser joins to the text around it.
             understood = scanner.SkipPast("]]>");
         } else if (scanner.Next("<?")) {
             markedInsideProperty();

@@ -17,8 +17,8 @@ struct TXMPSourceProperty {
     std::size_t End = 0;
     /// The attribute's quote; none for an element.
     char Quote = 0;
-    /// Whether an element's content is nothing but text and references, so that a new text can
-    /// take its place. An empty element has no content to replace.
+    /// Whether an element's content is nothing but text, references and CDATA sections, so that a
+    /// new text can take its place. An empty element has no content to replace.
     bool Replaceable = false;
 };
 

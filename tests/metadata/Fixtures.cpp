@@ -158,6 +158,55 @@ std::string XMPSegmentDeclaredOnRDF(std::string_view software, std::size_t paddi
     });
 }
 
+std::string XMPSegmentWithCDATA(std::size_t size, std::string_view software)
+{
+    // A route whose stops a raw ">" parts: each takes three bytes more in the compact form.
+    std::string route = "Bergen";
+    for (int leg = 0; leg < 20; ++leg)
+        route += " > Voss > Myrdal > Fl\xC3\xA5m > Gudvangen > Bergen";
+    const std::string head = Signature() +
+                             "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                             "<x:xmpmeta xmlns:x='adobe:ns:meta/' x:xmptk='Image::Toolkit 1.0'>\n"
+                             "  <rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'\n"
+                             "      xmlns:dc='http://purl.org/dc/elements/1.1/'\n"
+                             "      xmlns:exif='http://ns.adobe.com/exif/1.0/'\n"
+                             "      xmlns:tiff='http://ns.adobe.com/tiff/1.0/'\n"
+                             "      xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'>\n"
+                             "    <rdf:Description rdf:about=''\n"
+                             "        photoshop:City='Bergen'\n"
+                             "        photoshop:Headline='Bryggen > Bergen > Norge'\n"
+                             "        photoshop:Instructions='" +
+                             route +
+                             "'>\n"
+                             "      <exif:PixelXDimension>640</exif:PixelXDimension>\n"
+                             "      <exif:PixelYDimension>480</exif:PixelYDimension>\n" +
+                             fmt::format("      <tiff:Software><![CDATA[{}]]></tiff:Software>\n", software) +
+                             "      <dc:subject>\n"
+                             "        <rdf:Bag>\n"
+                             "          <rdf:li>Fjord</rdf:li>\n"
+                             // "Sea fog"
+                             "          <rdf:li>Havt\xC3\xA5ke</rdf:li>\n"
+                             "        </rdf:Bag>\n"
+                             "      </dc:subject>\n"
+                             "      <dc:description>\n"
+                             "        <rdf:Alt>\n"
+                             "          <rdf:li xml:lang='x-default'>";
+    const std::string tail = "</rdf:li>\n"
+                             "        </rdf:Alt>\n"
+                             "      </dc:description>\n"
+                             "    </rdf:Description>\n"
+                             "  </rdf:RDF>\n"
+                             "</x:xmpmeta>\n"
+                             "<?xpacket end='w'?>";
+    return Filled(size, head, tail, [](int n) {
+        // "Morning over the fjord, the sea fog lifts slowly over the wharf, picture n."
+        return n < 0 ? std::string(-n, 'k')
+                     : fmt::format("Morgen over fjorden, havt\xC3\xA5ken letter sakte over bryggen, "
+                                   "bilde {}. ",
+                                   n);
+    });
+}
+
 template <class T>
 std::string RawBlock::Number(T value) const
 {

@@ -28,6 +28,10 @@ std::string XMPSegmentWithQuotesInAttributes();
 /// 65,533 bytes, whose namespaces are declared on rdf:RDF, with a tiff:Software unless `software`
 /// is empty, and with `padding` blanks in front of its closing processing instruction.
 std::string XMPSegmentDeclaredOnRDF(std::string_view software = {}, std::size_t padding = 0);
+/// `size` bytes in lines as an editor keeps them, whose namespaces are declared on rdf:RDF, whose
+/// attributes stand in single quotes and hold raw ">", whose texts are Norwegian, and whose
+/// tiff:Software is a CDATA section of `software`. Its compact form is larger than itself.
+std::string XMPSegmentWithCDATA(std::size_t size, std::string_view software = "<&");
 
 struct RawEntry {
     std::uint16_t ID;

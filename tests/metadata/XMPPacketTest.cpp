@@ -5,6 +5,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Tools.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace metadata {
@@ -328,7 +329,15 @@ TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsRewrittenOnlyWhereTheValueStand
         {"a comment in the value",
          "<rdf:Description rdf:about=''><exif:PixelXDimension>640<!-- x --></exif:PixelXDimension>", ""},
         {"a CDATA section",
-         "<rdf:Description rdf:about=''><exif:PixelXDimension><![CDATA[640]]></exif:PixelXDimension>", ""},
+         "<rdf:Description rdf:about=''><exif:PixelXDimension><![CDATA[640]]></exif:PixelXDimension>",
+         "><![CDATA[640]]><"},
+        {"a CDATA section amid text",
+         "<rdf:Description rdf:about=''><exif:PixelXDimension>6<![CDATA[4]]>0</exif:PixelXDimension>",
+         ">6<![CDATA[4]]>0<"},
+        {"a CDATA section holding tags ahead",
+         "<rdf:Description rdf:about=''><tiff:Model><![CDATA[<exif:PixelXDimension>1<a>]]></tiff:Model>"
+         "<exif:PixelXDimension>640</exif:PixelXDimension>",
+         "<exif:PixelXDimension>640<"},
     };
     for (const auto& [name, description, value] : cases) {
         const std::string segment = XMPWith(description + std::string(Bag) + "</rdf:Description>");
@@ -350,6 +359,55 @@ TEST_F(XMPPacketNearItsLimit, ThePacketsOwnTextIsRewrittenOnlyWhereTheValueStand
             value.starts_with("\"") ? "\"320\"" : value.substr(0, value.find('>') + 1) + "320<";
         expected.replace(at, value.size(), rewritten);
         EXPECT_EQ(saved, expected) << name;
+    }
+}
+
+TEST_F(XMPPacketNearItsLimit, APacketWhoseSoftwareIsACDATASectionKeepsItsOwnText)
+{
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const auto resized = [&](const std::string& segment) {
+        return replaced(replaced(segment, ">640<", ">320<"), ">480<", ">240<");
+    };
+    const struct {
+        const char* Name;
+        std::size_t Size;
+        std::string_view Before, Written;
+        std::string_view After; ///< As it stands in the text; empty where the source's stays.
+    } cases[] = {
+        {"with room for ours", 65433, "<&", "Halvorn Media Skalora", "Halvorn Media Skalora"},
+        {"with room for the source's only", 65533, "<&", "Halvorn Media Skalora", ""},
+        {"with a longer one", 65533, "Firmware 2.1 & more > less", "Halvorn Media Skalora",
+         "Halvorn Media Skalora"},
+        {"with ours escaped", 65433, "<&", "Skalora <&>", "Skalora &lt;&amp;>"},
+    };
+    const std::vector<std::string> others{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software",
+                                          "--XMP-exif:ExifImage*"};
+    const std::vector<std::string> software{"-s3", "-XMP-tiff:Software"};
+    const std::vector<std::string> warnings{"-validate", "-s3", "-Warning"};
+    for (const auto& [name, size, before, written, after] : cases) {
+        const std::string segment = XMPSegmentWithCDATA(size, before);
+        ASSERT_EQ(segment.size(), size) << name;
+        // The source is sound, and every value of it is read: the last of them, too.
+        EXPECT_EQ(Read(warnings, segment), "OK\n") << name;
+        EXPECT_EQ(Read(software, segment), fmt::format("{}\n", before)) << name;
+        EXPECT_THAT(Read(others, segment), AllOf(HasSubstr("City"), HasSubstr("kkkk\n"))) << name;
+
+        ASSERT_TRUE(Load(segment)) << name;
+        packet_.UpdatePolicy = TXMPUpdatePolicy::UpdateExisting;
+        packet_.UpdateIntegerProperty(Schema::Exif, "PixelXDimension", 320);
+        packet_.UpdateIntegerProperty(Schema::Exif, "PixelYDimension", 240);
+        packet_.UpdateProperty(Schema::TIFF, "Software", written);
+
+        const std::string saved = SavedWithinASegment();
+        const std::string cdata = fmt::format("<![CDATA[{}]]>", before);
+        EXPECT_EQ(saved, after.empty() ? resized(segment) : replaced(resized(segment), cdata, after)) << name;
+        EXPECT_EQ(Read(software, saved), fmt::format("{}\n", after.empty() ? before : written)) << name;
+        EXPECT_EQ(Read(warnings, saved), "OK\n") << name;
+        EXPECT_EQ(Read(others, saved), Read(others, segment)) << name;
     }
 }
 

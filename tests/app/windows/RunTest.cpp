@@ -542,6 +542,82 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
     }
 }
 
+TEST_F(RunFromWindow, APhotoWhoseXMPSoftwareIsACDATASectionIsSavedWithEveryValueOfIt)
+{
+    const std::filesystem::path picture = folder / "picture.jpg";
+    RunTool({"convert", "-size", "640x480", "gradient:red-blue", picture});
+    const std::string image = ReadText(picture);
+    std::filesystem::remove(picture);
+    metadata::RawBlock exif(std::endian::little);
+    exif.PutDirectory(8, {{0x8769, 4, 1, 26}}).PutDirectory(26, {{0xA002, 4, 1, 640}, {0xA003, 4, 1, 480}});
+    constexpr std::string_view Ours = "Halvorn Media Skalora";
+    const std::string longer = "Firmware 2.1 & more > less";
+    // With the Software of each packet after the run: where nothing else fits, the source's is kept.
+    const struct {
+        const char* Name;
+        std::size_t Size;
+        std::string Before;
+        bool WithExif;
+        std::string_view After;
+    } cases[] = {
+        {"room.jpg", 65433, "<&", true, Ours},     {"room-bare.jpg", 65433, "<&", false, Ours},
+        {"full.jpg", 65533, "<&", true, "<&"},     {"full-bare.jpg", 65533, "<&", false, "<&"},
+        {"longer.jpg", 65533, longer, true, Ours}, {"longer-bare.jpg", 65533, longer, false, Ours},
+    };
+    // Without an Exif block the run writes one of its own, which exiftool judges apart from the packet.
+    std::vector<std::filesystem::path> sources{WriteFile(folder / "plain.jpg", image)};
+    for (const auto& each : cases) {
+        const std::string jpeg =
+            metadata::WithExif(image, metadata::XMPSegmentWithCDATA(each.Size, each.Before));
+        sources.push_back(
+            WriteFile(folder / each.Name, each.WithExif ? metadata::WithExif(jpeg, exif.Block()) : jpeg));
+    }
+    prog.TakeParameters(sources);
+    Click("rb_prozent");
+    Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
+    Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
+    RunIntoNewJpegs();
+
+    const auto exifTool = [](std::vector<std::string> arguments, const std::filesystem::path& file) {
+        arguments.insert(arguments.begin(), {"exiftool", "-a"});
+        arguments.push_back(file);
+        return RunTool(arguments);
+    };
+    const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
+        const std::size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::vector<std::string> otherXMP{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software", "--ExifImage*"};
+    const std::vector<std::string> changed{"-s3", "-XMP:ExifImageWidth", "-XMP:ExifImageHeight",
+                                           "-XMP-tiff:Software"};
+    const std::vector<std::string> warnings{"-validate", "-warning", "-s3"};
+    const std::filesystem::path plain = folder / "new/plain.jpg";
+    ASSERT_TRUE(std::filesystem::exists(plain));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [name, size, before, withExif, after] = cases[i];
+        const std::filesystem::path& source = sources[i + 1];
+        SCOPED_TRACE(name);
+        const std::filesystem::path output = folder / "new" / source.filename();
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_EQ(exifTool(changed, source), "640\n480\n" + before + "\n");
+        // Once each: a second value would show up too. Only the Exif block's pixel dimensions are
+        // refreshed from the frame, and with them the packet's.
+        const std::string dimensions = withExif ? "320\n240\n" : "640\n480\n";
+        EXPECT_EQ(exifTool(changed, output), fmt::format("{}{}\n", dimensions, after));
+        EXPECT_EQ(exifTool({"-s3", "-EXIF:Software"}, output), fmt::format("{}\n", Ours));
+        EXPECT_EQ(exifTool(otherXMP, output), exifTool(otherXMP, source));
+        EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, withExif ? source : plain));
+        // exiftool reads no attribute behind a raw ">", so the packet itself shows that the rest
+        // of its text is kept byte for byte.
+        std::string packet = exifTool({"-b", "-XMP"}, source);
+        if (withExif)
+            packet = replaced(replaced(packet, ">640<", ">320<"), ">480<", ">240<");
+        const std::string cdata = "<![CDATA[" + before + "]]>";
+        EXPECT_EQ(exifTool({"-b", "-XMP"}, output),
+                  replaced(packet, cdata, after == before ? cdata : std::string(after)));
+    }
+}
+
 /// Sources of one run whose outputs would take the name of another source, or of one another.
 class RunOverItsOwnFilesFromWindow : public ProgramFixture {
 protected:
