@@ -169,6 +169,21 @@ void ComboBox::focusOutEvent(QFocusEvent* event)
     }
 }
 
+void ScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    // Qt inverts a scroll bar's controls, so that the wheel, Up, Down and the page keys move it as they
+    // move through a text, and lets that turn Left and Right round on a horizontal bar as well.
+    const bool isLeft = event->key() == Qt::Key_Left;
+    if (orientation() != Qt::Horizontal || (!isLeft && event->key() != Qt::Key_Right)) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    // A right-to-left bar is drawn mirrored, with its lowest value on the right.
+    const bool lowers = isLeft != isRightToLeft();
+    triggerAction(lowers ? SliderSingleStepSub : SliderSingleStepAdd);
+    event->accept();
+}
+
 FolderEdit::FolderEdit(QWidget* parent) : QLineEdit(parent)
 {
     DropCharacters(*this, NotInFolders);
