@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -182,6 +184,19 @@ void ScrollBar::keyPressEvent(QKeyEvent* event)
     const bool lowers = isLeft != isRightToLeft();
     triggerAction(lowers ? SliderSingleStepSub : SliderSingleStepAdd);
     event->accept();
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    // A scroll bar seldom takes the focus, and the style draws none on it.
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 FolderEdit::FolderEdit(QWidget* parent) : QLineEdit(parent)

@@ -81,13 +81,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-/// A scroll bar whose arrow keys move the thumb their way.
+/// A scroll bar whose arrow keys move the thumb their way, and that shows when it has the focus.
 class ScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 /// The box for the path of a folder to search.

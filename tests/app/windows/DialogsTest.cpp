@@ -1,3 +1,4 @@
+#include "app/windows/Application.h"
 #include "tests/app/windows/ProgramFixture.h"
 
 #include <QStyleOptionSlider>
@@ -214,6 +215,28 @@ TEST_F(Dialogs, TheQualityBarGoesWhereItsKeysTheWheelAndTheMouseSay)
         EXPECT_EQ(box.currentText(), QString::number(bar.value()));
         const bool thumbGoesRight = (goes == Higher) == (direction == Qt::LeftToRight);
         EXPECT_EQ(Thumb::Of(bar).center().x() > thumbBefore, thumbGoesRight);
+    }
+}
+
+TEST_F(Dialogs, TheQualityBarShowsThatItHasTheFocusAndKeepsItsPlace)
+{
+    QScrollBar& bar = TabToTheQualityBar();
+    auto& options = *prog.findChild<QDialog*>("optionen");
+    options.setStyleSheet(Look);
+    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
+        SCOPED_TRACE(language);
+        Choose(language);
+        ASSERT_TRUE(bar.hasFocus());
+        const QImage focused = bar.grab().toImage();
+        const QRect place = bar.geometry();
+        const QSize window = options.size();
+
+        QTest::keyClick(&bar, Qt::Key_Tab);
+        ASSERT_FALSE(bar.hasFocus());
+        EXPECT_NE(bar.grab().toImage(), focused);
+        EXPECT_EQ(bar.geometry(), place);
+        EXPECT_EQ(options.size(), window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     }
 }
 
