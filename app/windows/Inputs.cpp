@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -167,6 +169,34 @@ void ComboBox::focusOutEvent(QFocusEvent* event)
         setEditText(fallback_());
         onChange_();
     }
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    // Qt inverts a scroll bar's controls, so that the wheel, Up, Down and the page keys move it as they
+    // move through a text, and lets that turn Left and Right round on a horizontal bar as well.
+    const bool isLeft = event->key() == Qt::Key_Left;
+    if (orientation() != Qt::Horizontal || (!isLeft && event->key() != Qt::Key_Right)) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    // A right-to-left bar is drawn mirrored, with its lowest value on the right.
+    const bool lowers = isLeft != isRightToLeft();
+    triggerAction(lowers ? SliderSingleStepSub : SliderSingleStepAdd);
+    event->accept();
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event)
+{
+    QScrollBar::paintEvent(event);
+    // A scroll bar seldom takes the focus, and the style draws none on it.
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 FolderEdit::FolderEdit(QWidget* parent) : QLineEdit(parent)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <functional>
 #include <span>
@@ -78,6 +79,16 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+};
+
+/// A scroll bar whose arrow keys move the thumb their way, and that shows when it has the focus.
+class ScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 /// The box for the path of a folder to search.

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QScrollBar>
 
 namespace app {
 
@@ -39,7 +38,7 @@ private:
         Add<QCheckBox>("progressivaktiv", {"Progressiv-Funktion für Formate JPEG, JNG und MNG verwenden",
                                            "Use Progressive-Function for the formats JPEG, JNG and MNG"});
     ComboBox* out_quality = Add<ComboBox>("out_quality");
-    QScrollBar* ScrollBar1 = Add<QScrollBar>("ScrollBar1");
+    ScrollBar* ScrollBar1 = Add<ScrollBar>("ScrollBar1");
     QCheckBox* psdlayers = Add<QCheckBox>("psdlayers", {"Bild als Ebene einfügen im Photoshop Format PSD",
                                                         "Insert image as layer in format PSD (Photoshop)"});
 };

@@ -1,13 +1,69 @@
+#include "app/windows/Application.h"
 #include "tests/app/windows/ProgramFixture.h"
 
+#include <QStyleOptionSlider>
 #include <QWindow>
+
+#include <functional>
+#include <optional>
 
 namespace app {
 namespace {
 
-using Dialogs = ProgramFixture;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// A bar's thumb where its style draws it.
+class Thumb : public QScrollBar {
+public:
+    static QRect Of(const QScrollBar& bar)
+    {
+        // A derived class may take the member's address, although not call it on another bar.
+        constexpr auto initStyleOption = &Thumb::initStyleOption;
+        QStyleOptionSlider option;
+        (bar.*initStyleOption)(&option);
+        return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    }
+};
+
+class Dialogs : public ProgramFixture {
+protected:
+    /// Opens the options and takes the focus from their first control to the quality bar, the sixth.
+    QScrollBar& TabToTheQualityBar()
+    {
+        Choose("m_einst_ausgabe");
+        const auto& options = *prog.findChild<QDialog*>("optionen");
+        // The window system activates the window before the widgets learn of it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return options.isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), &In<QCheckBox>("optionen", "act_sizehochquerformat"));
+        auto& bar = In<QScrollBar>("optionen", "ScrollBar1");
+        for (int control = 1; control < 6; ++control)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(bar.hasFocus());
+        return bar;
+    }
+};
+
+void SendMouse(QScrollBar& bar, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, bar.mapToGlobal(at), Qt::LeftButton, held, {});
+    QApplication::sendEvent(&bar, &event);
+}
+
+void DragThumb(QScrollBar& bar, int by)
+{
+    const QPoint from = Thumb::Of(bar).center();
+    SendMouse(bar, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, from + QPoint(by, 0), Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, from + QPoint(by, 0), Qt::NoButton);
+}
+
+void TurnWheel(QScrollBar& bar, int by)
+{
+    const QPointF at = bar.rect().center();
+    QWheelEvent event(at, bar.mapToGlobal(at), {}, {0, by}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&bar, &event);
+}
 
 TEST_F(Dialogs, AMessageShortensAndQuotesItsValueAndCentresItself)
 {
@@ -106,6 +162,82 @@ TEST_F(Dialogs, TheQualityBoxAndBarKeepInStep)
     EXPECT_EQ(box.currentText(), "1005");
     QTest::keyClicks(&box, "7");
     EXPECT_EQ(box.currentText(), "100");
+}
+
+TEST_F(Dialogs, TheQualityBarGoesWhereItsKeysTheWheelAndTheMouseSay)
+{
+    QScrollBar& bar = TabToTheQualityBar();
+    const auto& box = In<QComboBox>("optionen", "out_quality");
+    const auto press = [&](Qt::Key key, int times = 1) {
+        return [&bar, key, times] {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(&bar, key);
+        };
+    };
+    constexpr int Start = 50;
+    constexpr int WheelNotch = 120;
+    constexpr int DragWidth = 30;
+    enum Side { Lower, Higher };
+    const struct {
+        const char* Input;
+        std::function<void()> Give;
+        Side Goes;
+        std::optional<int> Value; // none where the step is the platform's or the mouse's
+        Qt::LayoutDirection Direction = Qt::LeftToRight;
+    } cases[] = {
+        {"Left", press(Qt::Key_Left, 3), Lower, Start - 3},
+        {"Right", press(Qt::Key_Right, 3), Higher, Start + 3},
+        {"Up", press(Qt::Key_Up), Lower, Start - 1},
+        {"Down", press(Qt::Key_Down), Higher, Start + 1},
+        {"Page Up", press(Qt::Key_PageUp), Lower, Start - bar.pageStep()},
+        {"Page Down", press(Qt::Key_PageDown), Higher, Start + bar.pageStep()},
+        {"Home", press(Qt::Key_Home), Lower, 1},
+        {"End", press(Qt::Key_End), Higher, 100},
+        {"wheel up", [&] { TurnWheel(bar, WheelNotch); }, Lower, {}},
+        {"wheel down", [&] { TurnWheel(bar, -WheelNotch); }, Higher, {}},
+        {"drag left", [&] { DragThumb(bar, -DragWidth); }, Lower, {}},
+        {"drag right", [&] { DragThumb(bar, DragWidth); }, Higher, {}},
+        // A bar that runs from right to left is drawn mirrored, and its arrow keys go with the thumb.
+        {"Left, mirrored", press(Qt::Key_Left, 3), Higher, Start + 3, Qt::RightToLeft},
+        {"Right, mirrored", press(Qt::Key_Right, 3), Lower, Start - 3, Qt::RightToLeft},
+    };
+    for (const auto& [input, give, goes, value, direction] : cases) {
+        SCOPED_TRACE(input);
+        bar.setLayoutDirection(direction);
+        bar.setValue(Start);
+        const int thumbBefore = Thumb::Of(bar).center().x();
+        give();
+        if (value) {
+            EXPECT_EQ(bar.value(), *value);
+        }
+        EXPECT_EQ(bar.value() > Start, goes == Higher) << bar.value();
+        EXPECT_NE(bar.value(), Start);
+        EXPECT_EQ(box.currentText(), QString::number(bar.value()));
+        const bool thumbGoesRight = (goes == Higher) == (direction == Qt::LeftToRight);
+        EXPECT_EQ(Thumb::Of(bar).center().x() > thumbBefore, thumbGoesRight);
+    }
+}
+
+TEST_F(Dialogs, TheQualityBarShowsThatItHasTheFocusAndKeepsItsPlace)
+{
+    QScrollBar& bar = TabToTheQualityBar();
+    auto& options = *prog.findChild<QDialog*>("optionen");
+    options.setStyleSheet(Look);
+    for (const char* language : {"m_einst_sprache_english", "m_einst_sprache_deutsch"}) {
+        SCOPED_TRACE(language);
+        Choose(language);
+        ASSERT_TRUE(bar.hasFocus());
+        const QImage focused = bar.grab().toImage();
+        const QRect place = bar.geometry();
+        const QSize window = options.size();
+
+        QTest::keyClick(&bar, Qt::Key_Tab);
+        ASSERT_FALSE(bar.hasFocus());
+        EXPECT_NE(bar.grab().toImage(), focused);
+        EXPECT_EQ(bar.geometry(), place);
+        EXPECT_EQ(options.size(), window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
 }
 
 TEST_F(Dialogs, TheFilterGivesTheExtensionsOfTheChosenFormats)
