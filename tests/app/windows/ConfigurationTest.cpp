@@ -57,18 +57,6 @@ protected:
         prog.KonfigurationSpeichern(folder / "saved.vqx");
         return RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", folder / "saved.vqx"});
     }
-
-    /// The text of the message box that the step shows, as the boundary for exceptions shows it.
-    QString MessageOf(const std::function<void()>& step)
-    {
-        QString shown;
-        Expect([&](QDialog& window) {
-            if (const auto* box = qobject_cast<QMessageBox*>(&window))
-                shown = box->text();
-        });
-        ReportingErrors(step);
-        return shown;
-    }
 };
 
 TEST_F(Configuration, HasTheSectionsAndKeysThatStoredFilesRelyOn)
