@@ -16,9 +16,15 @@ namespace fs = std::filesystem;
 namespace app {
 namespace {
 
-/// Ours take about four kilobytes.
-constexpr std::int64_t LargestFile = 1 << 20;
-constexpr Text TooLarge{"größer als 1 MiB", "larger than 1 MiB"};
+/// Ours hold about two thousand characters. The limit counts the text, in UTF-16 units with a line
+/// end as one, and not the bytes of its encoding: a file read in UTF-8 is saved in UTF-16 with CR LF,
+/// and must still be read then.
+constexpr qsizetype LongestText = 1 << 20;
+constexpr Text TooLong{"länger als 1.048.576 Zeichen", "longer than 1,048,576 characters"};
+/// No file of more bytes holds a text within the limit: a character takes at most three bytes in
+/// UTF-8 and two in UTF-16, a line end at most four (CR LF in UTF-16), and the byte-order mark with a
+/// cut character less than four more. So the file's size is checked before anything is read.
+constexpr std::int64_t LargestFile = 4 * std::int64_t{LongestText} + 4;
 // A file in UTF-16 big-endian is refused here too: all its ASCII characters have a zero byte.
 constexpr Text NotAText{"kein Text in UTF-8 oder UTF-16 Little Endian",
                         "not a text in UTF-8 or UTF-16 little-endian"};
@@ -41,7 +47,7 @@ std::string DecodeUtf16(platform::ByteView bytes)
 std::string Decode(platform::ByteView content)
 {
     if (std::ssize(content) > LargestFile)
-        throw ENoConfiguration(TooLarge.English, TooLarge);
+        throw ENoConfiguration(TooLong.English, TooLong);
     const std::string_view bytes = platform::AsText(content);
     std::string text = bytes.starts_with(Utf16Mark)
                            ? DecodeUtf16(content.subspan(Utf16Mark.size()))
@@ -49,6 +55,12 @@ std::string Decode(platform::ByteView content)
     if (text.find('\0') != std::string::npos)
         throw ENoConfiguration(NotAText.English, NotAText);
     return text;
+}
+
+/// As the reader counts it, whatever the encoding was: the saved file, read again, counts the same.
+bool IsWithinLimit(const platform::IniText& text)
+{
+    return ToQString(text.Text("\n")).size() <= LongestText;
 }
 
 std::optional<int> ParseDecimalOrHexadecimal(std::string_view text)
@@ -66,7 +78,11 @@ std::optional<int> ParseDecimalOrHexadecimal(std::string_view text)
 
 } // namespace
 
-ConfigurationFile::ConfigurationFile(platform::ByteView content) : text_(Decode(content)) {}
+ConfigurationFile::ConfigurationFile(platform::ByteView content) : text_(Decode(content))
+{
+    if (!IsWithinLimit(text_))
+        throw ENoConfiguration(TooLong.English, TooLong);
+}
 
 ConfigurationFile ConfigurationFile::Load(const fs::path& file)
 {
@@ -86,6 +102,11 @@ ConfigurationFile ConfigurationFile::Load(const fs::path& file)
 
 void ConfigurationFile::Save(const fs::path& file) const
 {
+    // The keys that the windows add or lengthen can take a file that was read near the limit past it.
+    // The reader would refuse what is written then, so nothing is.
+    if (!IsWithinLimit(text_))
+        throw ENoConfiguration(
+            fmt::format("\"{}\" would not be read again: {}", file.native(), TooLong.English), TooLong);
     platform::ReplaceFile(file, Content());
 }
 

@@ -14,7 +14,7 @@ namespace app {
 
 inline constexpr const char* ConfigurationExtension = ".vqx";
 
-/// The data is no text, or far too large to be a configuration.
+/// The data is no text, or too long to be a configuration.
 class ENoConfiguration : public std::runtime_error {
 public:
     ENoConfiguration(const std::string& message, const Text& reason)
@@ -41,6 +41,8 @@ public:
     /// never written over.
     static ConfigurationFile Load(const std::filesystem::path& file);
 
+    /// Fails with ENoConfiguration, and leaves the file as it is, when what it would write is too long
+    /// to be read again.
     void Save(const std::filesystem::path& file) const;
     platform::Bytes Content() const;
 

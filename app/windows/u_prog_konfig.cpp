@@ -32,6 +32,11 @@ constexpr Text NotWrittenOver{
     "Sie bleibt, wie sie ist.",
     "The configuration cannot be saved in \"%1\": that file is not a configuration (%2). It is left as it "
     "is."};
+constexpr Text NotReadAgain{
+    "Die Konfiguration kann nicht in „%1“ gespeichert werden: Sie wäre %2 und könnte nicht wieder gelesen "
+    "werden. Es wurde nichts geschrieben.",
+    "The configuration cannot be saved in \"%1\": it would be %2, and could not be read again. Nothing has "
+    "been written."};
 
 /// What "Reset all Settings" loads. Every other control keeps its value.
 constexpr std::string_view Defaults = R"(
@@ -95,6 +100,17 @@ ConfigurationFile LoadForUpdate(const fs::path& path, Language language)
     }
 }
 
+void SaveReadably(const ConfigurationFile& file, const fs::path& path, Language language)
+{
+    try {
+        file.Save(path);
+    } catch (const ENoConfiguration& error) {
+        throw std::runtime_error(NotReadAgain.In(language)
+                                     .arg(ToQString(path.native()), error.Reason().In(language))
+                                     .toStdString());
+    }
+}
+
 std::optional<fs::path> ChooseFile(QFileDialog& dialog, Language language)
 {
     dialog.setNameFilter(FileFilter.In(language));
@@ -149,7 +165,7 @@ void Tprog::KonfigurationSpeichern(const fs::path& path)
     SavePlacement(*renaming_, RenamingPlacement, file);
     for (const auto& [key, item] : AutosaveChoices)
         file.WriteBool(Autosave, key, Item(item).isChecked());
-    file.Save(path);
+    SaveReadably(file, path, CurrentLanguage());
 }
 
 void Tprog::KonfigurationLaden(const fs::path& path, LoadedFrom origin)

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include <optional>
 #include <random>
 
 namespace app {
@@ -35,6 +36,56 @@ std::string Padded(const fs::path& folder, std::size_t bytes)
     return "\xFF\xFE" + ToUtf16(folder, text, "UTF-16LE");
 }
 
+/// How long a configuration may be: in UTF-16 units, a line end counting as one.
+constexpr std::size_t LongestText = 1 << 20;
+
+enum class Measure { Bytes, Characters };
+
+/// What the program counts, of a UTF-8 text without CR: a character beyond 16 bits takes two units.
+std::size_t SizeOf(std::string_view utf8, Measure measure)
+{
+    if (measure == Measure::Bytes)
+        return utf8.size();
+    constexpr unsigned char Continuation = 0x80;
+    constexpr unsigned char FourBytes = 0xF0;
+    std::size_t units = 0;
+    for (const unsigned char byte : utf8)
+        units += (byte & 0xC0) == Continuation ? 0 : byte >= FourBytes ? 2 : 1;
+    return units;
+}
+
+/// The text in UTF-8, grown to exactly the size by a foreign section of many keys with umlauts,
+/// euro signs and emoji, as a user's own additions may be.
+std::string Grown(std::string text, std::size_t size, Measure measure, std::string_view lineEnd)
+{
+    auto add = [&, counted = SizeOf(text, measure)](const std::string& line) mutable {
+        text += line;
+        text += lineEnd;
+        counted += SizeOf(line, measure) + SizeOf(lineEnd, measure);
+        return size - counted;
+    };
+    const std::string last = "zuletzt=";
+    std::size_t room = add("[Fremd]");
+    for (int key = 0; room > 200; ++key)
+        room = add("Schlüssel" + std::to_string(key) + "=Größe € 😀 " + std::string(30, 'x'));
+    add(last + std::string(room - last.size() - lineEnd.size(), 'x'));
+    return text;
+}
+
+std::string WithLf(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+std::string WithCrLf(std::string_view text)
+{
+    std::string lines;
+    for (const char c : WithLf(std::string(text)))
+        lines += c == '\n' ? "\r\n" : std::string(1, c);
+    return lines;
+}
+
 std::string RandomBytes(std::size_t count)
 {
     std::mt19937 random;
@@ -56,18 +107,6 @@ protected:
         fs::remove(folder / "saved.vqx");
         prog.KonfigurationSpeichern(folder / "saved.vqx");
         return RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", folder / "saved.vqx"});
-    }
-
-    /// The text of the message box that the step shows, as the boundary for exceptions shows it.
-    QString MessageOf(const std::function<void()>& step)
-    {
-        QString shown;
-        Expect([&](QDialog& window) {
-            if (const auto* box = qobject_cast<QMessageBox*>(&window))
-                shown = box->text();
-        });
-        ReportingErrors(step);
-        return shown;
     }
 };
 
@@ -224,7 +263,7 @@ TEST_F(Configuration, BothWaysOutSaveAndAFailureKeepsTheWindowOpen)
     EXPECT_FALSE(fs::exists(file));
 }
 
-TEST_F(Configuration, AFileOfTheLargestSizeThatIsReadKeepsItsForeignKeys)
+TEST_F(Configuration, AFileOfOneMiBInUtf16KeepsItsForeignKeys)
 {
     const fs::path startFile = WriteFile(programFolder / "Auto.vqx", Padded(folder.Path(), 1 << 20));
     Choose("m_konfig_autosave_alles");
@@ -257,9 +296,9 @@ constexpr Text NotAText{"kein Text", "not a text"};
 const Unreadable UnreadableFiles[] = {
     {"Utf16BigEndian",
      [](const fs::path& folder) { return "\xFE\xFF" + ToUtf16(folder, UsersOwn, "UTF-16BE"); }, NotAText},
-    {"PastOneMiB",
-     [](const fs::path& folder) { return Padded(folder, (1 << 20) + 2); },
-     {"größer als 1 MiB", "larger than 1 MiB"}},
+    {"PastTheLongestText",
+     [](const fs::path& /*folder*/) { return Grown({}, LongestText + 1, Measure::Characters, "\n"); },
+     {"länger als 1.048.576 Zeichen", "longer than 1,048,576 characters"}},
     {"RandomBytes", [](const fs::path& /*folder*/) { return RandomBytes(4096); }, NotAText},
 };
 
@@ -315,6 +354,128 @@ TEST_P(UnreadableConfiguration, IsNeverWrittenOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnreadableConfiguration, testing::ValuesIn(UnreadableFiles),
+                         [](const auto& test) { return test.param.Name; });
+
+/// A start configuration in UTF-8 that another program wrote.
+struct LargeStart {
+    const char* Name;
+    std::size_t Size;
+    Measure By;
+    const char* LineEnd;
+    bool HasTheWindowsSections; ///< Or only a foreign section, so that a save adds them.
+    bool IsSavedAgain;
+};
+
+const LargeStart LargeStarts[] = {
+    {"Of600000Bytes", 600'000, Measure::Bytes, "\r\n", true, true},
+    {"OfOneMiB", 1 << 20, Measure::Bytes, "\n", true, true},
+    {"AtTheLongestText", LongestText, Measure::Characters, "\n", false, false},
+};
+
+/// Each start of the program on the one folder ends before the next begins, as a user's do.
+class LargeStartConfiguration : public WindowFixture, public testing::WithParamInterface<LargeStart> {
+protected:
+    /// A message that the start shows fails the test, unless it is expected.
+    struct Start {
+        Tstart splash;
+        Tprog prog;
+
+        explicit Start(const fs::path& programFolder) : prog(splash, {}, programFolder)
+        {
+            prog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&prog));
+            QApplication::processEvents();
+        }
+        // A start that was closed has told the program to end, and a dialog would not wait until the
+        // main loop has run once more, as it does when the program ends.
+        ~Start()
+        {
+            QTimer::singleShot(0, [] { QApplication::exit(); });
+            QApplication::exec();
+        }
+        Start(const Start&) = delete;
+        Start& operator=(const Start&) = delete;
+
+        void Choose(const char* item) { prog.findChild<QAction*>(item)->trigger(); }
+        QString Text(const char* control) { return prog.Find<QLineEdit>(control).text(); }
+    };
+
+    /// The user's start configuration, which chose saving at close.
+    std::string Content()
+    {
+        const LargeStart& param = GetParam();
+        std::string own = "[PBED]\ned_faktor=3\n[AS]\nN=0\nA=1\n";
+        if (param.HasTheWindowsSections) {
+            Start first(programFolder.Path());
+            first.prog.Find<QLineEdit>("ed_faktor").setText("3");
+            first.prog.Find<QComboBox>("out_name").setEditText("%name%-klein-ä");
+            first.Choose("m_konfig_autosave_alles");
+            first.prog.KonfigurationSpeichern(folder / "own.vqx");
+            own = RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", folder / "own.vqx"});
+            first.Choose("m_konfig_autosave_nie");
+        }
+        if (param.LineEnd == std::string_view("\n"))
+            own = WithLf(own);
+        return Grown(own, param.Size, param.By, param.LineEnd);
+    }
+};
+
+TEST_P(LargeStartConfiguration, IsReadAgainOnceSavedOrLeftAsItWas)
+{
+    const std::string content = Content();
+    const std::size_t size =
+        GetParam().By == Measure::Bytes
+            ? content.size()
+            : RunTool({"iconv", "-f", "UTF-8", "-t", "UTF-16LE", WriteFile(folder / "text", content)})
+                      .size() /
+                  2;
+    ASSERT_EQ(size, GetParam().Size);
+    const fs::path startFile = programFolder / "Auto.vqx";
+    const std::pair<const char*, std::function<bool(Start&)>> ways[] = {
+        {"at close", [](Start& first) { return first.prog.close(); }},
+        {"from the menu",
+         [](Start& first) {
+             first.Choose("m_konfig_save_start");
+             first.Choose("m_konfig_autosave_nie");
+             return first.prog.close();
+         }},
+    };
+
+    for (const auto& [way, save] : ways) {
+        SCOPED_TRACE(way);
+        WriteFile(startFile, content);
+        std::optional<Start> first(std::in_place, programFolder.Path());
+        EXPECT_EQ(first->Text("ed_faktor"), "3");
+        if (!GetParam().IsSavedAgain) {
+            bool closed = true;
+            const std::string shown = MessageOf([&] { closed = save(*first); }).toStdString();
+            EXPECT_THAT(shown, HasSubstr("\"" + startFile.native() + "\""));
+            EXPECT_THAT(shown, HasSubstr("longer than 1,048,576 characters, and could not be read again"));
+            if (std::string_view(way) == "at close") {
+                EXPECT_FALSE(closed);
+                first->Choose("m_konfig_autosave_nie");
+                EXPECT_TRUE(first->prog.close());
+            }
+            EXPECT_TRUE(ReadText(startFile) == content);
+            continue;
+        }
+        EXPECT_TRUE(save(*first));
+        first.reset();
+
+        // Past what a limit on the bytes of the file would have let through.
+        EXPECT_GT(fs::file_size(startFile), std::uintmax_t{1} << 20);
+        const std::string saved = RunTool({"iconv", "-f", "UTF-16", "-t", "UTF-8", startFile});
+        EXPECT_TRUE(saved.ends_with(WithCrLf(content.substr(content.find("[Fremd]")))));
+        EXPECT_THAT(saved.substr(0, saved.find("[Fremd]")), HasSubstr("out_name=%name%-klein-ä\r\n"));
+
+        Start next(programFolder.Path());
+        EXPECT_EQ(next.Text("ed_faktor"), "3");
+        EXPECT_EQ(next.prog.Find<QComboBox>("out_name").currentText(), "%name%-klein-ä");
+        next.Choose("m_konfig_autosave_nie");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LargeStartConfiguration, testing::ValuesIn(LargeStarts),
                          [](const auto& test) { return test.param.Name; });
 
 TEST(StartConfiguration, YieldsToOneThatIsHandedOverDuringTheSplash)

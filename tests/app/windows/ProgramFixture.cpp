@@ -87,24 +87,32 @@ void ExpectTitleBesideSortArrow(FileList& list, int column)
 
 } // namespace
 
-ProgramFixture::ProgramFixture()
+WindowFixture::WindowFixture()
 {
     imaging::InitImaging();
     QObject::connect(&watch_, &QTimer::timeout, [this] { ReplyToModalWindow(); });
     watch_.start(1);
+}
+
+WindowFixture::~WindowFixture()
+{
+    EXPECT_EQ(replies_.size(), 0U) << "an expected window did not appear";
+
+    // After the program has been told to end, no dialog waits until the main loop has run once more.
+    watch_.stop();
+    QTimer::singleShot(0, [] { QApplication::exit(); });
+    QApplication::exec();
+}
+
+ProgramFixture::ProgramFixture()
+{
     prog.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&prog));
 }
 
 ProgramFixture::~ProgramFixture()
 {
-    EXPECT_EQ(replies_.size(), 0U) << "an expected window did not appear";
     start.Sprache(Language::English);
-
-    // After the program has been told to end, no dialog waits until the main loop has run once more.
-    watch_.stop();
-    QTimer::singleShot(0, [] { QApplication::exit(); });
-    QApplication::exec();
 }
 
 void ProgramFixture::Choose(const char* menuItem)
@@ -145,7 +153,7 @@ void ProgramFixture::DropOn(QWidget& window, const std::vector<std::filesystem::
     QApplication::processEvents();
 }
 
-void ProgramFixture::Expect(const QString& text, const char* button)
+void WindowFixture::Expect(const QString& text, const char* button)
 {
     Expect([text, button](QDialog& window) {
         QString shown;
@@ -159,7 +167,7 @@ void ProgramFixture::Expect(const QString& text, const char* button)
     });
 }
 
-void ProgramFixture::ExpectBox(const QString& text)
+void WindowFixture::ExpectBox(const QString& text)
 {
     Expect([text](QDialog& box) {
         EXPECT_THAT(dynamic_cast<QMessageBox&>(box).text().toStdString(),
@@ -167,7 +175,7 @@ void ProgramFixture::ExpectBox(const QString& text)
     });
 }
 
-void ProgramFixture::ExpectFileDialog(const std::filesystem::path& answer)
+void WindowFixture::ExpectFileDialog(const std::filesystem::path& answer)
 {
     Expect([answer](QDialog& dialog) {
         dialog.findChild<QLineEdit*>("fileNameEdit")->setText(answer.c_str());
@@ -175,7 +183,18 @@ void ProgramFixture::ExpectFileDialog(const std::filesystem::path& answer)
     });
 }
 
-void ProgramFixture::ReplyToModalWindow()
+QString WindowFixture::MessageOf(const std::function<void()>& step)
+{
+    QString shown;
+    Expect([&](QDialog& window) {
+        if (const auto* box = qobject_cast<QMessageBox*>(&window))
+            shown = box->text();
+    });
+    ReportingErrors(step);
+    return shown;
+}
+
+void WindowFixture::ReplyToModalWindow()
 {
     auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!window)

@@ -17,14 +17,41 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace app {
 
-class ProgramFixture : public testing::Test {
+/// Answers the modal windows that a test expects, and fails it on any other.
+class WindowFixture : public testing::Test {
+public:
+    WindowFixture();
+    ~WindowFixture() override;
+
+protected:
+    using Reply = std::function<void(QDialog&)>;
+
+    /// Queues the reply to the next modal window. One that finds no reply waiting fails the test.
+    void Expect(Reply reply) { replies_.push_back(std::move(reply)); }
+    /// Expects a window that shows the text, and presses its button.
+    void Expect(const QString& text, const char* button = "OK");
+    /// Expects a standard message box that shows the text.
+    void ExpectBox(const QString& text);
+    void ExpectFileDialog(const std::filesystem::path& answer);
+    /// The text of the message box that the step shows, as the boundary for exceptions shows it.
+    QString MessageOf(const std::function<void()>& step);
+
+    support::TempFolder folder;
+    support::TempFolder programFolder;
+
+private:
+    void ReplyToModalWindow();
+
+    std::deque<Reply> replies_;
+    QTimer watch_;
+};
+
+class ProgramFixture : public WindowFixture {
 public:
     ProgramFixture();
     ~ProgramFixture() override;
 
 protected:
-    using Reply = std::function<void(QDialog&)>;
-
     template <class Control>
     Control& Main(const char* name)
     {
@@ -46,24 +73,8 @@ protected:
     /// checks that every title is drawn whole and clear of the sort arrow.
     void ExpectNoSortArrowCoversATitle(FileList& list);
 
-    /// Queues the reply to the next modal window. One that finds no reply waiting fails the test.
-    void Expect(Reply reply) { replies_.push_back(std::move(reply)); }
-    /// Expects a window that shows the text, and presses its button.
-    void Expect(const QString& text, const char* button = "OK");
-    /// Expects a standard message box that shows the text.
-    void ExpectBox(const QString& text);
-    void ExpectFileDialog(const std::filesystem::path& answer);
-
-    support::TempFolder folder;
-    support::TempFolder programFolder;
     Tstart start;
     Tprog prog{start, {}, programFolder.Path()};
-
-private:
-    void ReplyToModalWindow();
-
-    std::deque<Reply> replies_;
-    QTimer watch_;
 };
 
 inline constexpr const char* NumbersOnly = "In this box only numerical entries are allowed.";
