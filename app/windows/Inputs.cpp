@@ -86,6 +86,17 @@ void ShowNumbersOnly(QWidget* owner, Language language)
     QMessageBox::information(owner, ApplicationTitle, NumbersOnly.In(language));
 }
 
+void PaintFocusFrame(QWidget& control)
+{
+    if (!control.hasFocus())
+        return;
+    QStylePainter painter(&control);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(&control);
+    frame.backgroundColor = control.palette().color(control.backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+}
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -190,13 +201,7 @@ void ScrollBar::paintEvent(QPaintEvent* event)
 {
     QScrollBar::paintEvent(event);
     // A scroll bar seldom takes the focus, and the style draws none on it.
-    if (!hasFocus())
-        return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.backgroundColor = palette().color(backgroundRole());
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    PaintFocusFrame(*this);
 }
 
 FolderEdit::FolderEdit(QWidget* parent) : QLineEdit(parent)

@@ -33,6 +33,9 @@ void SelectAllOnDoubleClick(QLineEdit& box);
 
 /// The information box that says that a box takes only numbers.
 void ShowNumbersOnly(QWidget* owner, Language language);
+/// Over a control that has the focus, the frame that the style draws around a focused control:
+/// for those on which the style itself draws none.
+void PaintFocusFrame(QWidget& control);
 
 /// A word in a box's text that changes with the language.
 struct Keyword {

@@ -1,9 +1,9 @@
 #include "app/windows/Links.h"
 
+#include "app/windows/Inputs.h"
+
 #include <QDesktopServices>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QUrl>
 
 namespace app {
@@ -60,13 +60,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
 void LinkLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.backgroundColor = palette().color(backgroundRole());
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    PaintFocusFrame(*this);
 }
 
 } // namespace app

@@ -44,6 +44,43 @@ protected:
         Choose("m_datei_konvert");
     }
 
+    /// The same, each output half as wide and half as high as its source.
+    void RunIntoNewJpegsOfHalfTheSize()
+    {
+        Click("rb_prozent");
+        Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
+        Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
+        RunIntoNewJpegs();
+    }
+
+    /// A JPEG without metadata.
+    std::string PhotoOf640x480()
+    {
+        const std::filesystem::path picture = folder / "picture.jpg";
+        RunTool({"convert", "-size", "640x480", "gradient:red-blue", picture});
+        std::string image = ReadText(picture);
+        std::filesystem::remove(picture);
+        return image;
+    }
+
+    /// The data of an Exif segment that holds only the pixel dimensions of that JPEG, which the run
+    /// refreshes in the XMP packet too.
+    static std::string ExifWithPixelDimensions()
+    {
+        metadata::RawBlock exif(std::endian::little);
+        exif.PutDirectory(8, {{0x8769, 4, 1, 26}})
+            .PutDirectory(26, {{0xA002, 4, 1, 640}, {0xA003, 4, 1, 480}});
+        return exif.Block();
+    }
+
+    /// What exiftool says of all the tags of the file, duplicates too.
+    static std::string ExifTool(std::vector<std::string> arguments, const std::filesystem::path& file)
+    {
+        arguments.insert(arguments.begin(), {"exiftool", "-a"});
+        arguments.push_back(file);
+        return RunTool(arguments);
+    }
+
     /// Runs into "new" once for each output format that holds a colour profile, with its extension.
     void RunIntoEachFormatWithAProfile(const std::function<void(const char* extension)>& check)
     {
@@ -482,15 +519,10 @@ TEST_F(RunFromWindow, AJpegKeepsEveryXMPValueAndItsImageSizeInEitherForm)
 
 TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
 {
-    const std::filesystem::path picture = folder / "picture.jpg";
-    RunTool({"convert", "-size", "640x480", "gradient:red-blue", picture});
-    const std::string image = ReadText(picture);
-    std::filesystem::remove(picture);
-    // The pixel dimensions of the Exif data, which the run refreshes in the packet too.
-    metadata::RawBlock exif(std::endian::little);
-    exif.PutDirectory(8, {{0x8769, 4, 1, 26}}).PutDirectory(26, {{0xA002, 4, 1, 640}, {0xA003, 4, 1, 480}});
+    const std::string image = PhotoOf640x480();
+    const std::string exif = ExifWithPixelDimensions();
     const auto photo = [&](const char* name, const std::string& xmp) {
-        return WriteFile(folder / name, metadata::WithExif(metadata::WithExif(image, xmp), exif.Block()));
+        return WriteFile(folder / name, metadata::WithExif(metadata::WithExif(image, xmp), exif));
     };
     // With the Software of each packet before and after: where nothing else fits, the source's is kept.
     const struct {
@@ -510,16 +542,7 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
     for (const auto& each : cases)
         sources.push_back(each.Source);
     prog.TakeParameters(sources);
-    Click("rb_prozent");
-    Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
-    Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
-    RunIntoNewJpegs();
-
-    const auto exifTool = [](std::vector<std::string> arguments, const std::filesystem::path& file) {
-        arguments.insert(arguments.begin(), {"exiftool", "-a"});
-        arguments.push_back(file);
-        return RunTool(arguments);
-    };
+    RunIntoNewJpegsOfHalfTheSize();
     const std::vector<std::string> otherXMP{"-G1", "-s", "-XMP:all", "--XMP-tiff:Software", "--ExifImage*"};
     const std::vector<std::string> changed{"-s3",
                                            "-XMP:ExifImageWidth",
@@ -532,24 +555,20 @@ TEST_F(RunFromWindow, APhotoWhoseXMPFittedIsSavedWithEveryValueOfIt)
         SCOPED_TRACE(source.filename().native());
         const std::filesystem::path output = folder / "new" / source.filename();
         ASSERT_TRUE(std::filesystem::exists(output));
-        EXPECT_EQ(exifTool(changed, source), "640\n480\n640\n480\n" + before);
+        EXPECT_EQ(ExifTool(changed, source), "640\n480\n640\n480\n" + before);
         // Once each: a second value would show up too.
-        EXPECT_EQ(exifTool(changed, output), "320\n240\n320\n240\n" + after);
-        EXPECT_EQ(exifTool({"-s3", "-EXIF:Software"}, output), "Halvorn Media Skalora\n");
+        EXPECT_EQ(ExifTool(changed, output), "320\n240\n320\n240\n" + after);
+        EXPECT_EQ(ExifTool({"-s3", "-EXIF:Software"}, output), "Halvorn Media Skalora\n");
         // The compact form can put properties into another order.
-        EXPECT_EQ(SortedLines(exifTool(otherXMP, output)), SortedLines(exifTool(otherXMP, source)));
-        EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, source));
+        EXPECT_EQ(SortedLines(ExifTool(otherXMP, output)), SortedLines(ExifTool(otherXMP, source)));
+        EXPECT_EQ(ExifTool(warnings, output), ExifTool(warnings, source));
     }
 }
 
 TEST_F(RunFromWindow, APhotoWhoseXMPSoftwareIsACDATASectionIsSavedWithEveryValueOfIt)
 {
-    const std::filesystem::path picture = folder / "picture.jpg";
-    RunTool({"convert", "-size", "640x480", "gradient:red-blue", picture});
-    const std::string image = ReadText(picture);
-    std::filesystem::remove(picture);
-    metadata::RawBlock exif(std::endian::little);
-    exif.PutDirectory(8, {{0x8769, 4, 1, 26}}).PutDirectory(26, {{0xA002, 4, 1, 640}, {0xA003, 4, 1, 480}});
+    const std::string image = PhotoOf640x480();
+    const std::string exif = ExifWithPixelDimensions();
     constexpr std::string_view Ours = "Halvorn Media Skalora";
     const std::string longer = "Firmware 2.1 & more > less";
     // With the Software of each packet after the run: where nothing else fits, the source's is kept.
@@ -570,19 +589,10 @@ TEST_F(RunFromWindow, APhotoWhoseXMPSoftwareIsACDATASectionIsSavedWithEveryValue
         const std::string jpeg =
             metadata::WithExif(image, metadata::XMPSegmentWithCDATA(each.Size, each.Before));
         sources.push_back(
-            WriteFile(folder / each.Name, each.WithExif ? metadata::WithExif(jpeg, exif.Block()) : jpeg));
+            WriteFile(folder / each.Name, each.WithExif ? metadata::WithExif(jpeg, exif) : jpeg));
     }
     prog.TakeParameters(sources);
-    Click("rb_prozent");
-    Retype(Main<QComboBox>("act_sizeprozent_x"), "50");
-    Retype(Main<QComboBox>("act_sizeprozent_y"), "50");
-    RunIntoNewJpegs();
-
-    const auto exifTool = [](std::vector<std::string> arguments, const std::filesystem::path& file) {
-        arguments.insert(arguments.begin(), {"exiftool", "-a"});
-        arguments.push_back(file);
-        return RunTool(arguments);
-    };
+    RunIntoNewJpegsOfHalfTheSize();
     const auto replaced = [](std::string text, std::string_view from, std::string_view to) {
         const std::size_t at = text.find(from);
         return at == std::string::npos ? text : text.replace(at, from.size(), to);
@@ -599,21 +609,21 @@ TEST_F(RunFromWindow, APhotoWhoseXMPSoftwareIsACDATASectionIsSavedWithEveryValue
         SCOPED_TRACE(name);
         const std::filesystem::path output = folder / "new" / source.filename();
         ASSERT_TRUE(std::filesystem::exists(output));
-        EXPECT_EQ(exifTool(changed, source), "640\n480\n" + before + "\n");
+        EXPECT_EQ(ExifTool(changed, source), "640\n480\n" + before + "\n");
         // Once each: a second value would show up too. Only the Exif block's pixel dimensions are
         // refreshed from the frame, and with them the packet's.
         const std::string dimensions = withExif ? "320\n240\n" : "640\n480\n";
-        EXPECT_EQ(exifTool(changed, output), fmt::format("{}{}\n", dimensions, after));
-        EXPECT_EQ(exifTool({"-s3", "-EXIF:Software"}, output), fmt::format("{}\n", Ours));
-        EXPECT_EQ(exifTool(otherXMP, output), exifTool(otherXMP, source));
-        EXPECT_EQ(exifTool(warnings, output), exifTool(warnings, withExif ? source : plain));
+        EXPECT_EQ(ExifTool(changed, output), fmt::format("{}{}\n", dimensions, after));
+        EXPECT_EQ(ExifTool({"-s3", "-EXIF:Software"}, output), fmt::format("{}\n", Ours));
+        EXPECT_EQ(ExifTool(otherXMP, output), ExifTool(otherXMP, source));
+        EXPECT_EQ(ExifTool(warnings, output), ExifTool(warnings, withExif ? source : plain));
         // exiftool reads no attribute behind a raw ">", so the packet itself shows that the rest
         // of its text is kept byte for byte.
-        std::string packet = exifTool({"-b", "-XMP"}, source);
+        std::string packet = ExifTool({"-b", "-XMP"}, source);
         if (withExif)
             packet = replaced(replaced(packet, ">640<", ">320<"), ">480<", ">240<");
         const std::string cdata = "<![CDATA[" + before + "]]>";
-        EXPECT_EQ(exifTool({"-b", "-XMP"}, output),
+        EXPECT_EQ(ExifTool({"-b", "-XMP"}, output),
                   replaced(packet, cdata, after == before ? cdata : std::string(after)));
     }
 }
