@@ -199,12 +199,12 @@ private:
 
 std::vector<TMakerNoteValue> BlockWriter::MakerNoteRuns() const
 {
-    const TMakerNoteOverhang& overhang = data_.MakerNoteOverhang();
-    if (layout_ == TExifBlockLayout::AsLoaded)
-        return overhang.Runs;
     // A directory or value of the block that the note names as well goes back into its room with the
-    // loaded layout, and there writes the bytes that the note names itself. Elsewhere it moves, and
-    // the note keeps those bytes as they were.
+    // loaded layout, beside the note kept there, and writes the bytes that the note names itself.
+    // Elsewhere it moves, and the note keeps those bytes as they were.
+    const TMakerNoteOverhang& overhang = data_.MakerNoteOverhang();
+    if (keepsMakerNote_ && layout_ == TExifBlockLayout::AsLoaded)
+        return overhang.Runs;
     std::vector<TMakerNoteValue> runs = overhang.Runs;
     for (const TMakerNoteValue& named : overhang.Named)
         runs.push_back({std::max(named.Start, makerNote_->InitialDataSize()), named.End});
