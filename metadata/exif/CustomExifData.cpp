@@ -174,15 +174,18 @@ void TCustomExifData::RecordRunsOfTheMakerNote(const TExifTag& note,
 {
     // Cameras put the block's own directories and values close behind a note that they declare too
     // short, and those are the block's to write, once, in their own room. Behind its declared end
-    // the note keeps only what nothing else accounts for, and the values that it names as well.
+    // the note keeps only what nothing else accounts for, the values that it names as well, and the
+    // rest of one that begins among its declared bytes.
     const std::int64_t start = note.LoadedDataOffset();
     const std::int64_t declaredEnd = start + note.DataSize();
     const std::int64_t end = declaredEnd + std::ssize(makerNoteOverhang_.Data);
     const auto sharedWithTheNote = [&](const TLoadedRoom& value) {
-        return value.Offset >= declaredEnd && value.End() <= end &&
-               std::ranges::any_of(makerNoteOverhang_.Named, [&](const TMakerNoteValue& named) {
-                   return start + named.Start < value.End() && value.Offset < start + named.End;
-               });
+        const auto named = [&](const TMakerNoteValue& run) {
+            return start + run.Start < value.End() && value.Offset < start + run.End;
+        };
+        return value.End() > declaredEnd && value.End() <= end &&
+               ((value.Offset >= start && value.Offset < declaredEnd) ||
+                std::ranges::any_of(makerNoteOverhang_.Named, named));
     };
     std::vector<TLoadedRoom> blocksOwn = directories;
     std::ranges::copy_if(values, std::back_inserter(blocksOwn), std::not_fn(sharedWithTheNote));

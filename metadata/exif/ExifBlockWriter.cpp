@@ -145,12 +145,17 @@ private:
     std::vector<TMakerNoteValue> MakerNoteRuns() const;
 
     /// The bytes that a kept maker note takes with the note at `start`: its declared bytes, and
-    /// behind them only the runs that are its own, in order.
+    /// behind them only the runs that are its own, in order. Runs that touch are one extent, so that
+    /// a value across their border lies in it.
     std::vector<Extent> MakerNoteExtents(std::int64_t start) const
     {
         std::vector<Extent> extents{{start, start + makerNote_->InitialDataSize()}};
-        for (const TMakerNoteValue& run : MakerNoteRuns())
-            extents.push_back({start + run.Start, start + run.End});
+        for (const TMakerNoteValue& run : MakerNoteRuns()) {
+            if (start + run.Start == extents.back().End)
+                extents.back().End = start + run.End;
+            else
+                extents.push_back({start + run.Start, start + run.End});
+        }
         return extents;
     }
 

@@ -1,6 +1,7 @@
 #include "metadata/exif/ReaderWriter.Exif.h"
 #include "platform/base/Text.h"
 #include "tests/metadata/CameraPhotos.h"
+#include "tests/metadata/ExifComparison.h"
 #include "tests/metadata/Fixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/Tools.h"
@@ -144,6 +145,31 @@ TEST_P(ExifFilesInByteOrder, AMakerNoteStaysReadable)
     data_.MakerNotePlacement = TMakerNotePlacement::Restore;
     data_.SaveToJPEGFile(target_);
     EXPECT_EQ(ExifTool(target_, {"-T", "-CanonFirmwareVersion", "-OffsetSchema"}), "the maker\t0\n");
+}
+
+TEST_P(ExifFilesInByteOrder, AValueAcrossTheDeclaredEndOfAMakerNoteIsWrittenOnceAndWhole)
+{
+    // The note, declared 60 bytes long, names a text behind its end; a comment begins among its
+    // declared bytes and ends in front of that text.
+    const std::string comment = "ASCII\0\0\0"s + std::string(92, 'c');
+    const fs::path source = SourceWith(App1(RawBlock(GetParam())
+                                                .PutDirectory(8, {{271, 2, 6, 38}, {34665, 4, 1, 44}})
+                                                .Put(38, "Canon")
+                                                .PutDirectory(44, {{37500, 7, 60, 80}, {37510, 7, 100, 130}})
+                                                .PutDirectory(80, {{6, 2, 10, 120}, {7, 2, 20, 230}})
+                                                .Put(120, "the image\0"s)
+                                                .Put(130, comment)
+                                                .Put(230, "the maker, version 2"s)
+                                                .Block()));
+    Carry(source);
+
+    const Arguments values{"-a", "-G1", "-s", "-UserComment", "-MakerNotes:all"};
+    EXPECT_EQ(ExifTool(target_, values), ExifTool(source, values));
+    EXPECT_THAT(ExifTool(source, values), AllOf(HasSubstr("cccc"), HasSubstr("the maker, version 2")));
+    // Once, where it was: the note keeps its head.
+    const std::string written = ExifSegmentOf(ReadText(target_));
+    EXPECT_EQ(written.find(comment), written.rfind(comment));
+    EXPECT_EQ(written.find(comment), ExifSegmentOf(ReadText(source)).find(comment));
 }
 
 TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsTheValuesFarBehindItsDeclaredEnd)
