@@ -66,22 +66,23 @@ void WriteTagEntry(const TExifTag& tag, Stream& stream, std::endian order, std::
 
 class BlockWriter {
 public:
-    BlockWriter(TCustomExifData& data, ByteView thumbnail, TExifBlockLayout layout)
-        : data_(data), thumbnail_(thumbnail), layout_(layout)
-    {
-    }
+    BlockWriter(TCustomExifData& data, ByteView thumbnail) : data_(data), thumbnail_(thumbnail) {}
 
-    Bytes Build(TMakerNotePlacement placement)
+    Bytes Build(TMakerNotePlacement placement, TExifBlockLayout layout)
     {
         PlanMakerNote(placement);
         AddPointerTags();
-        if (layout_ == TExifBlockLayout::InKindOrder)
+        if (layout == TExifBlockLayout::InKindOrder)
             PlaceSections();
         else
-            PlaceIntoGaps(layout_ == TExifBlockLayout::AsLoaded);
+            PlaceIntoGaps(layout == TExifBlockLayout::AsLoaded);
         FillPointerTags();
 
         WriteHeader();
+        // First, so that a directory or value back in its room writes itself over what the note
+        // names of it.
+        if (keepsMakerNote_)
+            WriteKeptMakerNote();
         for (const TExifSectionKind kind : WrittenSectionKinds)
             if (IsWritten(kind))
                 WriteSection(kind);
@@ -107,6 +108,7 @@ private:
     void WriteHeader();
     void WriteSection(TExifSectionKind kind);
     void WriteUnaccountedBytes();
+    void TakeWhatTheMakerNoteNames();
     void WriteKeptMakerNote();
     void WriteValue(const TExifTag& tag);
     Bytes MovedOverhang() const;
@@ -142,15 +144,15 @@ private:
         return makerNote_->InitialDataSize() + std::ssize(data_.MakerNoteOverhang().Data);
     }
 
-    std::vector<TMakerNoteValue> MakerNoteRuns() const;
+    std::vector<TMakerNoteValue> CarriedRuns() const;
 
-    /// The bytes that a kept maker note takes with the note at `start`: its declared bytes, and
-    /// behind them only the runs that are its own, in order. Runs that touch are one extent, so that
-    /// a value across their border lies in it.
-    std::vector<Extent> MakerNoteExtents(std::int64_t start) const
+    /// The bytes of a kept maker note with the note at `start`: its declared bytes, and those of the
+    /// runs behind them, in order. Runs that touch are one extent, so that a value across their
+    /// border lies in it.
+    std::vector<Extent> MakerNoteExtents(std::int64_t start, const std::vector<TMakerNoteValue>& runs) const
     {
         std::vector<Extent> extents{{start, start + makerNote_->InitialDataSize()}};
-        for (const TMakerNoteValue& run : MakerNoteRuns()) {
+        for (const TMakerNoteValue& run : runs) {
             if (start + run.Start == extents.back().End)
                 extents.back().End = start + run.End;
             else
@@ -183,7 +185,6 @@ private:
 
     TCustomExifData& data_;
     ByteView thumbnail_;
-    TExifBlockLayout layout_;
     MemoryStream block_;
     std::array<std::int64_t, WrittenSectionKinds.size()> directoryOffsets_{};
     std::unordered_map<const TExifTag*, std::int64_t> valueOffsets_;
@@ -202,14 +203,11 @@ private:
     std::vector<std::pair<TExifTag*, TExifSectionKind>> strayPointers_;
 };
 
-std::vector<TMakerNoteValue> BlockWriter::MakerNoteRuns() const
+std::vector<TMakerNoteValue> BlockWriter::CarriedRuns() const
 {
-    // A directory or value of the block that the note names as well goes back into its room with the
-    // loaded layout, beside the note kept there, and writes the bytes that the note names itself.
-    // Elsewhere it moves, and the note keeps those bytes as they were.
+    // All that travels behind the note's declared end: its own runs, and all that it names, in the
+    // block's own rooms too.
     const TMakerNoteOverhang& overhang = data_.MakerNoteOverhang();
-    if (keepsMakerNote_ && layout_ == TExifBlockLayout::AsLoaded)
-        return overhang.Runs;
     std::vector<TMakerNoteValue> runs = overhang.Runs;
     for (const TMakerNoteValue& named : overhang.Named)
         runs.push_back({std::max(named.Start, makerNote_->InitialDataSize()), named.End});
@@ -245,7 +243,7 @@ void BlockWriter::PlanMakerNote(TMakerNotePlacement placement)
 
     // Nothing may cover what the note names, wherever that lies: in front of it, behind it or far
     // from it, and for a note of an unknown layout, anything of the block.
-    taken_ = MakerNoteExtents(makerNote_->LoadedDataOffset());
+    taken_ = MakerNoteExtents(makerNote_->LoadedDataOffset(), data_.MakerNoteOverhang().Runs);
     for (const TLoadedBytes& run : data_.LoadedLayout().Unaccounted)
         taken_.push_back({run.Offset, run.Offset + std::ssize(run.Data)});
     std::ranges::sort(taken_, {}, &Extent::Start);
@@ -260,7 +258,7 @@ void BlockWriter::RestoreMakerNote()
     const std::int64_t origin = makerNote_->LoadedDataOffset() - ShiftIn(*shift);
     const std::int64_t end = origin + MakerNoteRoom();
     // Back where it came from, it would cover what the note names where it lies now.
-    const std::vector<Extent> extents = MakerNoteExtents(origin);
+    const std::vector<Extent> extents = MakerNoteExtents(origin, CarriedRuns());
     const bool covers = std::ranges::any_of(data_.LoadedLayout().Unaccounted, [&](const TLoadedBytes& run) {
         return std::ranges::any_of(extents, [&](const Extent& extent) {
             return extent.Start < run.Offset + std::ssize(run.Data) && run.Offset < extent.End;
@@ -281,7 +279,7 @@ void BlockWriter::FindValuesInKeptMakerNote()
     const ByteView overhang = data_.MakerNoteOverhang().Data;
     kept.insert(kept.end(), overhang.begin(), overhang.end());
     const std::int64_t start = makerNote_->LoadedDataOffset();
-    const std::vector<Extent> extents = MakerNoteExtents(start);
+    const std::vector<Extent> extents = MakerNoteExtents(start, CarriedRuns());
     const auto holds = [&](std::int64_t offset, ByteView value) {
         const std::int64_t at = offset - start;
         const std::int64_t end = offset + std::ssize(value);
@@ -356,6 +354,7 @@ void BlockWriter::Take(std::int64_t offset, std::int64_t size)
 void BlockWriter::PlaceSections()
 {
     // Each section as one piece: its directory, then its values in entry order.
+    TakeWhatTheMakerNoteNames();
     std::int64_t offset = TiffHeaderSize;
     for (const TExifSectionKind kind : WrittenSectionKinds) {
         if (!IsWritten(kind))
@@ -414,10 +413,21 @@ void BlockWriter::PlaceIntoGaps(bool atHome)
             homeless.push_back(&piece);
         }
     }
+    TakeWhatTheMakerNoteNames();
     for (Piece* piece : homeless) {
         *piece->Offset = FreeOffset(TiffHeaderSize, piece->Size);
         Take(*piece->Offset, piece->Size);
     }
+}
+
+void BlockWriter::TakeWhatTheMakerNoteNames()
+{
+    // A directory or value of the block back in its room writes the bytes that the note names of it
+    // itself. Anything that moves must leave them to the note, as they were.
+    if (!keepsMakerNote_)
+        return;
+    for (const Extent& extent : MakerNoteExtents(makerNote_->LoadedDataOffset(), CarriedRuns()))
+        Take(extent.Start, extent.End - extent.Start);
 }
 
 void BlockWriter::FillPointerTags()
@@ -465,8 +475,6 @@ void BlockWriter::WriteSection(TExifSectionKind kind)
         SeekTo(ThumbnailOffset());
         block_.Write(thumbnail_);
     }
-    if (kind == Details && keepsMakerNote_)
-        WriteKeptMakerNote();
 }
 
 void BlockWriter::WriteUnaccountedBytes()
@@ -485,7 +493,7 @@ void BlockWriter::WriteKeptMakerNote()
     SeekTo(start);
     WriteTagData(*makerNote_, block_, data_.ByteOrder());
     const ByteView overhang = data_.MakerNoteOverhang().Data;
-    for (const TMakerNoteValue& run : MakerNoteRuns()) {
+    for (const TMakerNoteValue& run : CarriedRuns()) {
         SeekTo(start + run.Start);
         block_.Write(overhang.subspan(run.Start - makerNote_->InitialDataSize(), run.End - run.Start));
     }
@@ -504,7 +512,7 @@ Bytes BlockWriter::MovedOverhang() const
     // copy would only be stale.
     const ByteView overhang = data_.MakerNoteOverhang().Data;
     Bytes moved(overhang.size());
-    for (const TMakerNoteValue& run : MakerNoteRuns()) {
+    for (const TMakerNoteValue& run : CarriedRuns()) {
         const std::int64_t from = run.Start - makerNote_->InitialDataSize();
         std::copy_n(overhang.begin() + from, run.End - run.Start, moved.begin() + from);
     }
@@ -523,7 +531,7 @@ void BlockWriter::RecordMakerNoteAt(std::int64_t offset)
 Bytes BuildExifBlock(TCustomExifData& data, ByteView thumbnail, TMakerNotePlacement placement,
                      TExifBlockLayout layout)
 {
-    return BlockWriter(data, thumbnail, layout).Build(placement);
+    return BlockWriter(data, thumbnail).Build(placement, layout);
 }
 
 } // namespace metadata

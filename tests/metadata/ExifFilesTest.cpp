@@ -172,6 +172,38 @@ TEST_P(ExifFilesInByteOrder, AValueAcrossTheDeclaredEndOfAMakerNoteIsWrittenOnce
     EXPECT_EQ(written.find(comment), ExifSegmentOf(ReadText(source)).find(comment));
 }
 
+TEST_P(ExifFilesInByteOrder, WhatAMakerNoteNamesInADirectoryThatMovesStaysWithTheNote)
+{
+    // The note names eight bytes inside IFD1, which lies right behind it and lacks the compression
+    // that the writer adds, so that IFD1 cannot go back into its room; a comment fills the block.
+    const fs::path thumbnail = folder_ / "thumbnail.jpg";
+    RunTool({"convert", "-size", "160x120", "-seed", "31", "plasma:fractal", "-quality", "98", thumbnail});
+    const std::string jpeg = ReadText(thumbnail);
+    constexpr std::uint32_t IFD1 = 126;
+    constexpr std::uint32_t ThumbnailAt = IFD1 + 30;
+    const auto commentAt = static_cast<std::uint32_t>(ThumbnailAt + jpeg.size());
+    constexpr std::uint32_t Full = 65527;
+    const fs::path source =
+        SourceWith(App1(RawBlock(GetParam())
+                            .PutDirectory(8, {{271, 2, 6, 38}, {34665, 4, 1, 44}}, IFD1)
+                            .Put(38, "Canon")
+                            .PutDirectory(44, {{37500, 7, 46, 80}, {37510, 7, Full - commentAt, commentAt}})
+                            .PutDirectory(80, {{6, 2, 10, 110}, {7, 7, 8, IFD1 + 2}})
+                            .Put(110, "the image\0"s)
+                            .PutDirectory(IFD1, {{513, 4, 1, ThumbnailAt},
+                                                 {514, 4, 1, static_cast<std::uint32_t>(jpeg.size())}})
+                            .Put(ThumbnailAt, jpeg)
+                            .Put(commentAt, "ASCII\0\0\0"s + std::string(Full - commentAt - 8, 'c'))
+                            .Block()));
+    Carry(source);
+
+    const Arguments note{"-a", "-G1", "-s", "-b", "-MakerNotes:all"};
+    EXPECT_EQ(ExifTool(target_, note), ExifTool(source, note));
+    // Too long to be shown.
+    EXPECT_TRUE(ExifTool(target_, {"-b", "-UserComment"}) == ExifTool(source, {"-b", "-UserComment"}));
+    EXPECT_EQ(ExifTool(target_, {"-n", "-s3", "-Compression"}), "6\n");
+}
+
 TEST_P(ExifFilesInByteOrder, AMakerNoteKeepsTheValuesFarBehindItsDeclaredEnd)
 {
     // The note declares its directory and one value; a preview of 17 KB lies far behind them, after
