@@ -98,8 +98,11 @@ TTiffInfo ReadDirectory(const MakerNoteFormat& format, const TExifTag& tag, Stre
         info.ByteOrder = format.IsBigEndian(Evidence(tag)) ? std::endian::big : std::endian::little;
     if (format.OffsetsBase == TExifDataOffsetsBase::ExifHeader)
         info.BasePosition = -tag.LoadedDataOffset();
-    else if (format.OffsetsBase == TExifDataOffsetsBase::OwnTiffHeader)
+    else if (format.OffsetsBase == TExifDataOffsetsBase::OwnTiffHeader) {
         info.BasePosition = format.HeaderSize;
+        // The note's own TIFF header ends its header, and the bytes in front of it are the maker's.
+        info.FirstPosition = format.HeaderSize - TiffHeaderSize;
+    }
 
     const std::int64_t adjustment = OffsetAdjustment(format, tag);
     const std::int64_t offset = format.HeaderSize - info.BasePosition;

@@ -135,8 +135,9 @@ std::optional<std::int64_t> TExifData::GetThumbnailOffset(Stream* stream) const
     const auto offset = PointerIn(Section(TExifSectionKind::Thumbnail), ExifTag::ThumbnailOffset);
     if (!offset || !stream)
         return offset;
+    // Like every value of the block, the thumbnail lies behind the TIFF header.
     const std::int64_t start = OffsetBase() + *offset;
-    if (start < 0 || start + LeastJPEGSize > stream->Size())
+    if (*offset < 0 || start + LeastJPEGSize > stream->Size())
         return std::nullopt;
 
     const std::int64_t position = stream->Position();
@@ -201,6 +202,7 @@ void TExifData::SaveToStream(Stream& stream)
 {
     if (RemovePaddingTagsOnSave)
         RemovePaddingTags();
+    LeaveOutDamagedEntries();
     Bytes thumbnail = ThumbnailToSave();
     Bytes block = BuildExifBlock(*this, thumbnail, MakerNotePlacement, TExifBlockLayout::InKindOrder);
     // The block must fit into one segment. Rather than the photo, these give way, from the least
@@ -277,6 +279,22 @@ Bytes TExifData::ThumbnailToSave()
     Bytes jpeg = SavedForm(thumbnail_);
     Require(jpeg.size() <= MaxThumbnailBytes, "a redrawn thumbnail is small");
     return jpeg;
+}
+
+void TExifData::LeaveOutDamagedEntries()
+{
+    // An entry whose value lay outside the block, or whose type is unknown, was loaded without its
+    // value. It has nothing to carry, and written as it stands it would be an empty value of the
+    // wrong type that the source never had.
+    for (const TExifSectionKind kind : WrittenSectionKinds) {
+        TExifSection& section = Section(kind);
+        for (int index = 0; const TExifTag& tag : section) {
+            if (!tag.WellFormed() && tag.ElementCount() == 0)
+                section.Delete(index);
+            else
+                ++index;
+        }
+    }
 }
 
 void TExifData::RemovePaddingTags()

@@ -64,6 +64,7 @@ private:
     platform::Bytes ThumbnailToSave();
     /// Takes the thumbnail, saved as `jpeg`, redrawn when that makes it smaller.
     bool RedrawThumbnail(platform::Bytes& jpeg);
+    void LeaveOutDamagedEntries();
     /// Puts back the Software tag that was loaded, or takes it away when none was.
     bool RestoreSourceSoftware();
     /// The pixel dimensions that the rewrite added where the source had only one of them.

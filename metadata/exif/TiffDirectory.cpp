@@ -38,7 +38,8 @@ TTiffDirectoryEntry ReadEntry(const TTiffInfo& info, std::int64_t adjustment, st
     if (entry.DataSize() > TiffInlineSize) {
         entry.DataOffset = adjustment + valueOffset;
         const std::int64_t position = info.BasePosition + entry.DataOffset;
-        if (position < 0 || position + entry.DataSize() > stream.Size() || entry.DataSize() > dataBudget)
+        if (position < info.FirstPosition || position + entry.DataSize() > stream.Size() ||
+            entry.DataSize() > dataBudget)
             entry.Count = -1;
     }
     return entry;
@@ -67,7 +68,12 @@ void ReadEntries(const TTiffInfo& info, std::int64_t adjustment, std::int64_t co
 
 TTiffInfo LoadTiffInfo(Stream& stream)
 {
-    TTiffInfo info{.Source = stream, .BasePosition = stream.Position(), .ByteOrder = ReadByteOrder(stream)};
+    // What lies in front of the header, such as the segment's "Exif" header, is no part of the block.
+    const std::int64_t header = stream.Position();
+    TTiffInfo info{.Source = stream,
+                   .BasePosition = header,
+                   .FirstPosition = header,
+                   .ByteOrder = ReadByteOrder(stream)};
     if (ReadWord(stream, info.ByteOrder) != TiffMagic)
         throw EInvalidTiffData();
 
@@ -85,7 +91,7 @@ TTiffDirectory LoadTiffDirectory(const TTiffInfo& info, std::int64_t adjustment,
     Stream& stream = info.Source;
     const std::int64_t position = info.BasePosition + offset;
     const std::int64_t room = stream.Size() - position - CountSize;
-    if (position < 0 || room < 0)
+    if (position < info.FirstPosition || room < 0)
         return {.LoadFlags = {.Unreadable = true}};
 
     stream.SetPosition(position);

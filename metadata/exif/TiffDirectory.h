@@ -44,6 +44,9 @@ struct TTiffDirectory {
 struct TTiffInfo {
     platform::Stream& Source;
     std::int64_t BasePosition = 0;
+    /// No directory or value lies in front of this stream position: the TIFF header that the offsets
+    /// count from, or the first byte of a maker note whose header lies in front of the stream.
+    std::int64_t FirstPosition = 0;
     std::endian ByteOrder = std::endian::little;
     std::vector<TTiffDirectory> Directories;
 };

@@ -120,8 +120,8 @@ public:
 
     std::size_t IFD0Entries() const
     {
-        return 9 + layout_.HasSoftware + Has(Piece::GPS) + (layout_.HasStrayPointers && Has(Piece::Interop)) +
-               Has(Piece::Private);
+        return 9 + layout_.HasSoftware + (layout_.DamagedDescriptionAt != 0) + Has(Piece::GPS) +
+               (layout_.HasStrayPointers && Has(Piece::Interop)) + Has(Piece::Private);
     }
     std::size_t ExifEntries() const
     {
@@ -267,12 +267,15 @@ private:
         const std::uint32_t yResolution = xResolution + 8;
         const std::uint32_t software = yResolution + 8;
         const std::uint32_t dateTime = software + (layout_.HasSoftware ? 10 : 0);
-        std::vector<RawEntry> entries{{271, 2, TextSize(camera.Make), make},
-                                      {272, 2, TextSize(camera.Model), model},
-                                      {274, 3, 1, 0, block_.Shorts({1})},
-                                      {282, 5, 1, xResolution},
-                                      {283, 5, 1, yResolution},
-                                      {296, 3, 1, 0, block_.Shorts({2})}};
+        std::vector<RawEntry> entries;
+        if (layout_.DamagedDescriptionAt != 0)
+            entries.push_back({270, 2, 6, layout_.DamagedDescriptionAt});
+        entries.insert(entries.end(), {{271, 2, TextSize(camera.Make), make},
+                                       {272, 2, TextSize(camera.Model), model},
+                                       {274, 3, 1, 0, block_.Shorts({1})},
+                                       {282, 5, 1, xResolution},
+                                       {283, 5, 1, yResolution},
+                                       {296, 3, 1, 0, block_.Shorts({2})}});
         if (layout_.HasSoftware)
             entries.push_back({305, 2, 10, software});
         entries.insert(entries.end(), {{306, 2, 20, dateTime}, {531, 3, 1, 0, block_.Shorts({2})}});
@@ -519,6 +522,18 @@ std::vector<NamedLayout> LayoutsThatLostValues()
                                                   {Unnamed, 0, 0, true}},
                                        .Size = Full,
                                        .HasDetailedThumbnail = true});
+        // An entry whose value would lie outside the block, in front of it where a reader of the
+        // whole segment finds the "Exif" header, or past its end; small, and where the source's own
+        // layout leaves no room for an invented value.
+        for (const auto& [where, offset] :
+             {std::pair{"in-front-of-the-header", 0xFFFFFFFA}, std::pair{"past-the-end", 0x7FFFFFF0U}}) {
+            add(fmt::format("description-{}", where),
+                {.Pieces = with({{Note, 3000}, {Thumbnail}}), .DamagedDescriptionAt = offset});
+            add(fmt::format("description-{}-filled-up", where),
+                {.Pieces = {{IFD0}, {Exif}, {Note, 1200}, {Interop}, {Thumbnail}, {Unnamed, 0, 0, true}},
+                 .Size = Full,
+                 .DamagedDescriptionAt = offset});
+        }
     }
     return layouts;
 }

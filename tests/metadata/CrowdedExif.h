@@ -57,6 +57,10 @@ struct CrowdedLayout {
     /// keep its own.
     std::uint32_t ThumbnailSize = 0;
     bool HasSoftware = false;
+    /// IFD0 holds an ImageDescription of six bytes of ASCII at this offset, which lies outside the
+    /// block; none without it. Read as a signed number, 0xFFFFFFFA points at the segment's "Exif"
+    /// header in front of the TIFF header.
+    std::uint32_t DamagedDescriptionAt = 0;
     /// IFD0 points at the interoperability directory and the Exif directory at the GPS directory,
     /// beside the usual pointers.
     bool HasStrayPointers = false;

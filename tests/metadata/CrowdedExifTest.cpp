@@ -1,5 +1,6 @@
 #include "tests/metadata/CrowdedExif.h"
 #include "metadata/exif/ReaderWriter.Exif.h"
+#include "platform/base/Text.h"
 #include "tests/metadata/CameraPhotos.h"
 #include "tests/metadata/ExifComparison.h"
 #include "tests/support/Files.h"
@@ -68,9 +69,13 @@ TEST_F(CrowdedExifFiles, TheLayoutsAreReadAsCamerasWroteThem)
     for (const fs::path& source : sources)
         arguments.push_back(source);
     // Exiftool takes the private value for a known text and the stray pointers for second ones;
-    // no offset of the layouts is bad, and no value overlaps another.
-    EXPECT_THAT(RunTool(arguments),
-                testing::Not(testing::ContainsRegex("Bad|overlap|past|Suspicious|nvalid|rror")));
+    // no offset of the layouts is bad but those of the damaged descriptions, and no value overlaps
+    // another.
+    std::string warnings;
+    for (const std::string_view line : platform::Split(RunTool(arguments), '\n'))
+        if (line.find("ImageDescription") == std::string_view::npos)
+            warnings.append(line).append("\n");
+    EXPECT_THAT(warnings, testing::Not(testing::ContainsRegex("Bad|overlap|past|Suspicious|nvalid|rror")));
 
     // Every value of the maker notes outside their declared bytes is read with its bytes.
     for (const auto& [name, layout] : LayoutsThatLostValues()) {

@@ -119,6 +119,22 @@ TEST(ExifData, ReadsWhatItCanOfDamagedDirectories)
     EXPECT_TRUE(data.Details().LoadFlags().Unreadable);
     EXPECT_THAT(IDsIn(data.GetSection(TExifSectionKind::Thumbnail)), IsEmpty());
 
+    // In front of the TIFF header lies the segment's "Exif" header, which is no value of the block.
+    constexpr std::uint32_t InFront = 0xFFFFFFFA;
+    for (const std::endian order : {std::endian::little, std::endian::big}) {
+        Load(data, RawBlock(order)
+                       .PutDirectory(8, {{270, 2, 6, InFront}, {272, 2, 6, 60}, {34665, 4, 1, InFront}})
+                       .Put(60, "Model\0"s)
+                       .Block());
+        EXPECT_FALSE(data.General().Find(270)->WellFormed());
+        EXPECT_EQ(data.General().Find(270)->ElementCount(), 0);
+        EXPECT_EQ(data.General().GetStringValue(272), "Model");
+        EXPECT_TRUE(data.Details().LoadFlags().Unreadable);
+        EXPECT_THAT(IDsIn(data.Details()), IsEmpty());
+    }
+    Load(data, "Exif\0\0II*\0\xFA\xFF\xFF\xFF"s);
+    EXPECT_TRUE(data.General().LoadFlags().Unreadable);
+
     EXPECT_THROW(Load(data, "Exif\0\0IM*\0"s), EInvalidTiffData);
     EXPECT_THROW(Load(data, "Exif\0\0II*\0"s), EReadError);
 }
@@ -161,6 +177,32 @@ TEST(ExifData, RecognisesMakerNotesInEitherByteOrder)
         EXPECT_EQ(data.MakerNoteClass(), expected);
         EXPECT_EQ(data.MakerNote().ByteOrder(), order);
     }
+}
+
+TEST(ExifData, AMakerNoteWithATiffHeaderOfItsOwnHasNoValuesInFrontOfIt)
+{
+    constexpr std::uint32_t NoteAt = 100;
+    // Ten bytes in front of the note's header: the maker's signature.
+    const std::string note =
+        "Nikon\0\2\x10\0\0"s +
+        RawBlock(std::endian::big)
+            .PutDirectory(8,
+                          {{1, 7, 4, 0, "0210"}, {7, 2, 6, 0xFFFFFFF6}, {8, 2, 6, 70}, {9, 3, 1, 0, "\0\1"}})
+            .Put(70, "inner\0"s)
+            .Block()
+            .substr(6);
+    TExifData data;
+    Load(data, RawBlock(std::endian::big)
+                   .PutDirectory(8, {{271, 2, 8, 40}, {34665, 4, 1, 60}})
+                   .Put(40, "NIKON X\0"s)
+                   .PutDirectory(60, {{37500, 7, static_cast<std::uint32_t>(note.size()), NoteAt}})
+                   .Put(NoteAt, note)
+                   .Block());
+    const TExifSection& section = data.GetSection(TExifSectionKind::MakerNote);
+    ASSERT_EQ(data.MakerNoteClass(), TMakerNoteClass::TNikonType3MakerNote);
+    EXPECT_THAT(IDsIn(section), ElementsAre(1, 7, 8, 9));
+    EXPECT_FALSE(section.Find(7)->WellFormed());
+    EXPECT_EQ(section.GetStringValue(8), "inner");
 }
 
 TEST(ExifProperties, DatesUseThePartOfASecondOnlyWhereAskedOrPresent)
