@@ -57,10 +57,28 @@ std::string Decode(platform::ByteView content)
     return text;
 }
 
-/// As the reader counts it, whatever the encoding was: the saved file, read again, counts the same.
+/// As the reader counts it, whatever the encoding was: a line end counts as one, CR LF too, and a
+/// last line needs none.
+bool IsWithinLimit(std::string_view text)
+{
+    qsizetype crLfs = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+        ++crLfs;
+    return ToQString(text).size() - crLfs <= LongestText;
+}
+
+/// What a save writes, counted as the reader will count it: every line with its line end.
 bool IsWithinLimit(const platform::IniText& text)
 {
-    return ToQString(text.Text("\n")).size() <= LongestText;
+    return IsWithinLimit(text.Text("\n"));
+}
+
+/// The file's own text, as it is: a line end that it lacks is not counted.
+std::string WithinLimit(std::string text)
+{
+    if (!IsWithinLimit(text))
+        throw ENoConfiguration(TooLong.English, TooLong);
+    return text;
 }
 
 std::optional<int> ParseDecimalOrHexadecimal(std::string_view text)
@@ -78,11 +96,7 @@ std::optional<int> ParseDecimalOrHexadecimal(std::string_view text)
 
 } // namespace
 
-ConfigurationFile::ConfigurationFile(platform::ByteView content) : text_(Decode(content))
-{
-    if (!IsWithinLimit(text_))
-        throw ENoConfiguration(TooLong.English, TooLong);
-}
+ConfigurationFile::ConfigurationFile(platform::ByteView content) : text_(WithinLimit(Decode(content))) {}
 
 ConfigurationFile ConfigurationFile::Load(const fs::path& file)
 {

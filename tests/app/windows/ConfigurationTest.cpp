@@ -86,6 +86,13 @@ std::string WithCrLf(std::string_view text)
     return lines;
 }
 
+std::string WithoutTheLastLineEnd(std::string text)
+{
+    EXPECT_TRUE(text.ends_with('\n'));
+    text.pop_back();
+    return text;
+}
+
 std::string RandomBytes(std::size_t count)
 {
     std::mt19937 random;
@@ -356,6 +363,32 @@ TEST_P(UnreadableConfiguration, IsNeverWrittenOver)
 INSTANTIATE_TEST_SUITE_P(, UnreadableConfiguration, testing::ValuesIn(UnreadableFiles),
                          [](const auto& test) { return test.param.Name; });
 
+/// One start of the program on a folder, shown. A message that the start shows fails the test, unless
+/// it is expected.
+struct ProgramStart {
+    Tstart splash;
+    Tprog prog;
+
+    explicit ProgramStart(const fs::path& programFolder) : prog(splash, {}, programFolder)
+    {
+        prog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&prog));
+        QApplication::processEvents();
+    }
+    // A start that was closed has told the program to end, and a dialog would not wait until the
+    // main loop has run once more, as it does when the program ends.
+    ~ProgramStart()
+    {
+        QTimer::singleShot(0, [] { QApplication::exit(); });
+        QApplication::exec();
+    }
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+
+    void Choose(const char* item) { prog.findChild<QAction*>(item)->trigger(); }
+    QString Text(const char* control) { return prog.Find<QLineEdit>(control).text(); }
+};
+
 /// A start configuration in UTF-8 that another program wrote.
 struct LargeStart {
     const char* Name;
@@ -364,41 +397,20 @@ struct LargeStart {
     const char* LineEnd;
     bool HasTheWindowsSections; ///< Or only a foreign section, so that a save adds them.
     bool IsSavedAgain;
+    bool EndsWithALineEnd = true;
 };
 
 const LargeStart LargeStarts[] = {
     {"Of600000Bytes", 600'000, Measure::Bytes, "\r\n", true, true},
     {"OfOneMiB", 1 << 20, Measure::Bytes, "\n", true, true},
     {"AtTheLongestText", LongestText, Measure::Characters, "\n", false, false},
+    {"AtTheLongestTextWithoutALastLineEnd", LongestText, Measure::Characters, "\n", false, false, false},
 };
 
 /// Each start of the program on the one folder ends before the next begins, as a user's do.
 class LargeStartConfiguration : public WindowFixture, public testing::WithParamInterface<LargeStart> {
 protected:
-    /// A message that the start shows fails the test, unless it is expected.
-    struct Start {
-        Tstart splash;
-        Tprog prog;
-
-        explicit Start(const fs::path& programFolder) : prog(splash, {}, programFolder)
-        {
-            prog.show();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&prog));
-            QApplication::processEvents();
-        }
-        // A start that was closed has told the program to end, and a dialog would not wait until the
-        // main loop has run once more, as it does when the program ends.
-        ~Start()
-        {
-            QTimer::singleShot(0, [] { QApplication::exit(); });
-            QApplication::exec();
-        }
-        Start(const Start&) = delete;
-        Start& operator=(const Start&) = delete;
-
-        void Choose(const char* item) { prog.findChild<QAction*>(item)->trigger(); }
-        QString Text(const char* control) { return prog.Find<QLineEdit>(control).text(); }
-    };
+    using Start = ProgramStart;
 
     /// The user's start configuration, which chose saving at close.
     std::string Content()
@@ -416,7 +428,8 @@ protected:
         }
         if (param.LineEnd == std::string_view("\n"))
             own = WithLf(own);
-        return Grown(own, param.Size, param.By, param.LineEnd);
+        return param.EndsWithALineEnd ? Grown(own, param.Size, param.By, param.LineEnd)
+                                      : WithoutTheLastLineEnd(Grown(own, param.Size + 1, param.By, "\n"));
     }
 };
 
@@ -477,6 +490,33 @@ TEST_P(LargeStartConfiguration, IsReadAgainOnceSavedOrLeftAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(, LargeStartConfiguration, testing::ValuesIn(LargeStarts),
                          [](const auto& test) { return test.param.Name; });
+
+using LongestStartConfiguration = WindowFixture;
+
+TEST_F(LongestStartConfiguration, IsCountedAsItsOwnTextAndNotOneCharacterMore)
+{
+    const fs::path startFile = programFolder / "Auto.vqx";
+    const std::string longest =
+        WithoutTheLastLineEnd(Grown("[PBED]\ned_faktor=3\n", LongestText + 1, Measure::Characters, "\n"));
+    for (const std::string& text : {longest, WithCrLf(longest)}) {
+        SCOPED_TRACE(text.find('\r') == std::string::npos ? "LF" : "CR LF");
+        WriteFile(startFile, text);
+        EXPECT_EQ(ProgramStart(programFolder.Path()).Text("ed_faktor"), "3");
+
+        WriteFile(startFile, text + "x");
+        const std::string shown = MessageOf([&] {
+                                      Tstart splash;
+                                      Tprog refused(splash, {}, programFolder.Path());
+                                      refused.show();
+                                      QApplication::processEvents();
+                                      EXPECT_EQ(refused.Find<QLineEdit>("ed_faktor").text(), "2");
+                                  }).toStdString();
+        EXPECT_THAT(shown, HasSubstr(startFile.native()));
+        EXPECT_THAT(shown, HasSubstr("not a configuration"));
+        EXPECT_THAT(shown, HasSubstr("longer than 1,048,576 characters"));
+        EXPECT_TRUE(ReadText(startFile) == text + "x");
+    }
+}
 
 TEST(StartConfiguration, YieldsToOneThatIsHandedOverDuringTheSplash)
 {
