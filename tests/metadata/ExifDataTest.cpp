@@ -187,7 +187,7 @@ TEST(ExifData, AMakerNoteWithATiffHeaderOfItsOwnHasNoValuesInFrontOfIt)
         "Nikon\0\2\x10\0\0"s +
         RawBlock(std::endian::big)
             .PutDirectory(8,
-                          {{1, 7, 4, 0, "0210"}, {7, 2, 6, 0xFFFFFFF6}, {8, 2, 6, 70}, {9, 3, 1, 0, "\0\1"}})
+                          {{1, 7, 4, 0, "0210"}, {7, 2, 6, 0xFFFFFFF6}, {8, 2, 6, 70}, {9, 3, 1, 0, "\0\1"s}})
             .Put(70, "inner\0"s)
             .Block()
             .substr(6);
