@@ -120,7 +120,8 @@ void TExifData::LoadFromStream(Stream& stream)
 void TExifData::DoLoadFromStream(Stream& stream)
 {
     TCustomExifData::DoLoadFromStream(stream);
-    if (const TExifTag* software = General().Find(ExifTag::Software))
+    // A damaged entry has nothing to put back, and is left out like one that was never there.
+    if (const TExifTag* software = General().Find(ExifTag::Software); software && software->WellFormed())
         sourceSoftware_ =
             LoadedValue{software->DataType(), Bytes(software->Data().begin(), software->Data().end())};
     if (const auto offset = GetThumbnailOffset(&stream)) {

@@ -626,20 +626,25 @@ TEST_F(ExifFiles, APhotoWhoseExifOnlyJustFitsKeepsEveryValue)
 
 TEST_F(ExifFiles, WhenNothingElseMakesRoomTheSourcesOwnSoftwareIsKept)
 {
-    // Both blocks fill their segment to the last byte.
+    // The blocks fill their segment to the last byte. A Software entry whose value lies past the
+    // block's end is none: nothing of it can be put back.
+    constexpr std::uint32_t PastTheEnd = 0x7FFFFFF0;
     const struct {
         std::string Software;
         std::string Expected;
-    } cases[] = {{"Ver.1.00\0"s, "Ver.1.00\n"}, {"", "-\n"}};
-    for (const auto& [software, expected] : cases) {
+        bool IsDamaged = false;
+    } cases[] = {{"Ver.1.00\0"s, "Ver.1.00\n"}, {"", "-\n"}, {"", "-\n", true}};
+    for (const auto& [software, expected, isDamaged] : cases) {
         RawBlock block(std::endian::little);
-        const std::uint32_t entries = software.empty() ? 1 : 2;
+        const std::uint32_t entries = software.empty() && !isDamaged ? 1 : 2;
         const std::uint32_t valueAt = 8 + 2 + 12 * entries + 4;
         const auto description =
             static_cast<std::uint32_t>(MaxSegmentDataSize - 6 - valueAt - software.size());
         std::vector<RawEntry> directory{{270, 2, description, valueAt}};
         if (!software.empty())
             directory.push_back({305, 2, static_cast<std::uint32_t>(software.size()), valueAt + description});
+        if (isDamaged)
+            directory.push_back({305, 2, 10, PastTheEnd});
         block.PutDirectory(8, directory)
             .Put(valueAt, std::string(description - 1, 'd') + '\0')
             .Put(valueAt + description, software);
