@@ -71,8 +71,9 @@ TEST_F(CrowdedExifFiles, TheLayoutsAreReadAsCamerasWroteThem)
     // Exiftool takes the private value for a known text and the stray pointers for second ones;
     // no offset of the layouts is bad but those of the damaged descriptions, and no value overlaps
     // another.
+    const std::string found = RunTool(arguments);
     std::string warnings;
-    for (const std::string_view line : platform::Split(RunTool(arguments), '\n'))
+    for (const std::string_view line : platform::Split(found, '\n'))
         if (line.find("ImageDescription") == std::string_view::npos)
             warnings.append(line).append("\n");
     EXPECT_THAT(warnings, testing::Not(testing::ContainsRegex("Bad|overlap|past|Suspicious|nvalid|rror")));
