@@ -67,10 +67,11 @@ bool IsWithinLimit(std::string_view text)
     return ToQString(text).size() - crLfs <= LongestText;
 }
 
-/// What a save writes, counted as the reader will count it: every line with its line end.
+/// What a save writes, counted as the reader will count it: every line with its line end, and a CR
+/// that a line kept of its own as a character.
 bool IsWithinLimit(const platform::IniText& text)
 {
-    return IsWithinLimit(text.Text("\n"));
+    return IsWithinLimit(text.Text("\r\n"));
 }
 
 /// The file's own text, as it is: a line end that it lacks is not counted.

@@ -185,6 +185,26 @@ TEST(ConfigurationFile, WritesNothingThatItWouldNotReadAgain)
     EXPECT_THAT(folder.Files(), testing::ElementsAre("full.vqx", "text"));
 }
 
+TEST(ConfigurationFile, AStrayCarriageReturnCountsInWhatASaveWouldWrite)
+{
+    // Lines that end in CR CR LF keep a CR of their own, which the save writes in front of CR LF.
+    // The last line has no line end, which the save adds: one character too many.
+    std::string text = "[Fremd]\r\r\n";
+    std::size_t counted = text.size() - 1;
+    for (int key = 0; LongestText - counted > 100; ++key) {
+        const std::string line = "k" + std::to_string(key) + "=Wert\r\r\n";
+        text += line;
+        counted += line.size() - 1;
+    }
+    text += "z=" + std::string(LongestText - counted - 2, 'x');
+    const TempFolder folder;
+    const fs::path file = WriteFile(folder / "full.vqx", text);
+
+    const ConfigurationFile configuration = ConfigurationFile::Load(file);
+    EXPECT_THROW(configuration.Save(folder / "saved.vqx"), ENoConfiguration);
+    EXPECT_FALSE(fs::exists(folder / "saved.vqx"));
+}
+
 TEST(ConfigurationFile, AFailedWriteLeavesTheOldFile)
 {
     const TempFolder folder;
